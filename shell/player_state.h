@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+// The rules of scoring and play time, and the two HUD lines in the top-left corner. Presents
+// report each outcome here; when the play time is used up the game over begins.
+class TPlayerState {
+   public:
+    static constexpr int SCOREFORHIT = 100;
+    static constexpr int TIMEFORHIT = 20;
+    static constexpr int TIMEFORFAIL = 10;
+    static constexpr int TIMEFORBADHIT = 30;
+    static constexpr float START_TIME = 80.0f;
+
+    static int score;
+    static float timeLeft;  // seconds
+
+    static void present_hit();
+    static void present_fail();
+    static void present_badhit();
+    // Counts one step of play time down; starts the game over when none is left.
+    static void update();
+    static void draw();
+    static void reset();
+
+    static std::string scoreText();
+    // "Zeit: m:ss", the time rounded up to whole seconds.
+    static std::string timeText();
+
+   private:
+    static constexpr float SECONDS_PER_STEP = 0.025f;  // one step is 1/40 s
+};
