@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds Schlittenpost and runs every test: the unit tests, the same tests under AddressSanitizer
+# and UndefinedBehaviorSanitizer, then the end-to-end tests in a real window under an Xvfb that
+# this script starts and stops. Works from a clean clone on Debian 12; exits non-zero on failure.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/lib/packages.sh"
+
+need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev \
+    xvfb x11-utils xdotool imagemagick
+jobs="$(nproc)"
+failed=0
+
+section() { printf '\n=== %s ===\n' "$1"; }
+
+section "Unit tests"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSCHLITTENPOST_TESTS=ON -DSCHLITTENPOST_BENCH=ON >/dev/null
+cmake --build "$root/build" -j"$jobs"
+(cd "$root/build" && ctest -L unit -j"$jobs" --output-on-failure) || failed=1
+
+section "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+    -DSCHLITTENPOST_SANITIZE=ON -DSCHLITTENPOST_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+(cd "$root/build-asan" && ctest -L unit -j"$jobs" --output-on-failure) || failed=1
+
+section "End-to-end tests in a real window"
+display=""
+for n in $(seq 90 130); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+(cd "$root/build" && DISPLAY="$display" ctest -L e2e --output-on-failure) || failed=1
+
+exit "$failed"
