@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Renders the hand-drawn SVG sources in art/ to the PNGs in media/ that the game loads.
+# The PNGs are committed, so building the game never needs this script; run it after changing a
+# picture in art/. It works from any directory and installs its tools when they are missing.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+art=$root/art
+media=$root/media
+
+# rsvg-convert draws the SVGs; ImageMagick does the rest. A `convert` that is not ImageMagick
+# (or a stand-in without it behind) answers -version without the name, so it counts as missing.
+install_tools() {
+    local packages=()
+    command -v rsvg-convert >/dev/null 2>&1 || packages+=(librsvg2-bin)
+    local version
+    version=$(convert -version 2>/dev/null || true)
+    [[ $version == *ImageMagick* ]] || packages+=(imagemagick)
+    ((${#packages[@]} == 0)) && return 0
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        sudo=(sudo)
+    fi
+    echo "render-art: installing ${packages[*]}" >&2
+    "${sudo[@]}" apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        "${packages[@]}"
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# PNGs without dates or other metadata, so rendering the same art twice gives the same bytes.
+png_options=(-strip -define 'png:exclude-chunks=date,time,tIME')
+
+# Gives every fully transparent pixel the colour of the nearest opaque ones, keeping it
+# transparent, so that bilinear filtering and rotation blend the edge with the shape's own
+# colour instead of a dark fringe. It halves the picture down to one pixel (ImageMagick weighs
+# colours by alpha when it resizes), then lays each level over the enlarged coarser one.
+bleed() {
+    local source=$1 target=$2
+    local dir=$work/bleed
+    rm -rf "$dir" && mkdir -p "$dir"
+    local -a widths heights
+    local width height
+    read -r width height < <(identify -format '%w %h\n' "$source")
+    widths=("$width") heights=("$height")
+    convert "$source" -depth 16 "$dir/0.miff"
+    local n=0 i
+    while ((widths[n] > 1 || heights[n] > 1)); do
+        widths[n + 1]=$(((widths[n] + 1) / 2))
+        heights[n + 1]=$(((heights[n] + 1) / 2))
+        convert "$dir/$n.miff" -filter Triangle -resize "${widths[n + 1]}x${heights[n + 1]}!" \
+            "$dir/$((n + 1)).miff"
+        n=$((n + 1))
+    done
+    convert "$dir/$n.miff" -alpha opaque "$dir/fill.miff"
+    for ((i = n - 1; i >= 0; i--)); do
+        convert "$dir/fill.miff" -filter Triangle -resize "${widths[i]}x${heights[i]}!" \
+            "$dir/$i.miff" -compose Over -composite -alpha opaque "$dir/fill.miff"
+    done
+    # Only the fully transparent pixels take the filled colour; the shape keeps its own.
+    convert "$source" "$dir/fill.miff" -channel RGB -fx 'u.a == 0 ? v : u' +channel -depth 8 \
+        "${png_options[@]}" "PNG32:$target"
+}
+
+# name, width, height: the sizes the game's rules fix, checked after rendering.
+sprites=(
+    "house1 420 440" "house2 472 440" "house3 410 440" "house4 440 440"
+    "sleigh 400 150"
+    "present1 50 50" "present2 50 50" "present3 50 50"
+    "argue1 48 48" "argue2 48 48" "argue3 48 48"
+    "icon 64 64"
+)
+
+check_size() {
+    local file=$1 width=$2 height=$3 actual
+    actual=$(identify -format '%wx%h' "$file")
+    if [[ $actual != "${width}x${height}" ]]; then
+        echo "render-art: $file is $actual, expected ${width}x${height}" >&2
+        exit 1
+    fi
+}
+
+install_tools
+mkdir -p "$media"
+
+# The background is opaque RGB. The game's loader turns exact black into transparency in
+# pictures without alpha, so any black pixel is nudged to the nearest colour that is not.
+rsvg-convert -w 1000 -h 650 "$art/background.svg" -o "$work/background.png"
+convert "$work/background.png" -background '#0a1029' -alpha remove -alpha off \
+    -fill '#010101' -opaque '#000000' -depth 8 "${png_options[@]}" "PNG24:$media/background.png"
+check_size "$media/background.png" 1000 650
+echo "render-art: media/background.png"
+
+for entry in "${sprites[@]}"; do
+    read -r name width height <<<"$entry"
+    rsvg-convert -w "$width" -h "$height" "$art/$name.svg" -o "$work/$name.png"
+    bleed "$work/$name.png" "$media/$name.png"
+    check_size "$media/$name.png" "$width" "$height"
+    echo "render-art: media/$name.png"
+done
