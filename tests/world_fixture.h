@@ -1,0 +1,137 @@
+#pragma once
+
+// What the tests of the game's kinds share: a world that starts empty and is left empty, pictures
+// of one colour, a street built by hand, and a whole program whose waits a test can watch.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "effects/message.h"
+#include "effects/snowflake.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/object_list.h"
+#include "platform/picture.h"
+#include "platform/random.h"
+#include "shell/player_state.h"
+#include "shell/program.h"
+#include "tests/harness.h"
+#include "world/argue.h"
+#include "world/house.h"
+#include "world/present.h"
+
+// The kinds keep their objects in type-wide lists: every test starts from an empty world and
+// leaves one behind, with the drawing state as the game screen sets it.
+class WorldTest : public ::testing::Test {
+   protected:
+    static constexpr std::uint64_t SEED = 20241224;
+
+    void SetUp() override {
+        releaseWorld();
+        Random::seed(SEED);
+    }
+
+    void TearDown() override {
+        releaseWorld();
+        Graphics::closeWindow();
+        Graphics::useTarget(Graphics::Target::WINDOW);
+    }
+
+    static void releaseWorld() {
+        TPresent::releaseAll();
+        THouse::releaseAll();
+        TSnowflake::releaseAll();
+        TMessage::releaseAll();
+        TPlayerState::reset();
+        Input::reset();
+        Graphics::setColor(255, 255, 255);
+        Graphics::setAlpha(1.0f);
+        Graphics::setRotation(0.0f);
+    }
+
+    // A window-sized surface whose pixels the test reads back, cleared to black.
+    static void openOffscreen() {
+        Graphics::useTarget(Graphics::Target::OFFSCREEN);
+        Graphics::openWindow("test", 1000, 650);
+        Graphics::cls();
+    }
+
+    static std::uint32_t pixel(int x, int y) { return Graphics::display()->pixel(x, y); }
+};
+
+// Opaque colours, 0xAARRGGBB.
+constexpr std::uint32_t OPAQUE_BLACK = 0xff000000;
+constexpr std::uint32_t OPAQUE_WHITE = 0xffffffff;
+
+inline Picture solidPicture(int width, int height, std::uint32_t argb) {
+    return Picture(width, height, std::vector<std::uint32_t>(std::size_t(width) * height, argb));
+}
+
+// A house placed by hand, without the argue markers that chance may have given it.
+inline THouse& addHouse(int x, int y, int badkids) {
+    THouse& house = THouse::houseList.add(std::make_unique<THouse>());
+    TArgue::removeMarkersOf(house);
+    house.x = x;
+    house.y = y;
+    house.badkids = badkids;
+    return house;
+}
+
+// The live objects of a kind, oldest first.
+template <typename T>
+std::vector<T*> liveObjects(ObjectList<T>& list) {
+    std::vector<T*> objects;
+    list.forEach([&objects](T& object) { objects.push_back(&object); });
+    return objects;
+}
+
+inline TMessage* findMessage(const std::string& text) {
+    for (TMessage* message : liveObjects(TMessage::messageList)) {
+        if (message->text == text) return message;
+    }
+    return nullptr;
+}
+
+// Time that passes only when the program waits for its next tick; every wait is one sleep, and a
+// test can look at the world (or press keys) at each of them. A game over that never ends fails
+// the test instead of hanging it.
+class WatchedClock final : public Clock {
+   public:
+    static constexpr int WAIT_LIMIT = 100000;
+
+    std::uint64_t milliseconds() override { return now; }
+    void sleep(std::uint32_t ms) override {
+        now += ms;
+        if (++waits > WAIT_LIMIT) throw std::runtime_error("the program never ended");
+        if (onWait) onWait();
+    }
+
+    std::uint64_t now = 1000;
+    int waits = 0;
+    std::function<void()> onWait;
+};
+
+// The whole program on a watched clock: the game over runs inside a single step, and its waits
+// are the only place a test can see it from.
+class WatchedGame {
+   public:
+    explicit WatchedGame(std::uint64_t seed = 1, Graphics::Target target = Graphics::Target::NONE)
+        : program(prepared(clock, target), seed) {}
+
+    WatchedClock clock;
+    Program program;
+
+   private:
+    static Clock& prepared(WatchedClock& clock, Graphics::Target target) {
+        enterSourceTree();
+        Graphics::useTarget(target);
+        return clock;
+    }
+};
