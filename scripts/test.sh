@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds Schlittenpost and runs every test: the unit tests, the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, then the end-to-end tests in a real window under an Xvfb that
-# this script starts and stops. Works from a clean clone on Debian 12; exits non-zero on failure.
+# and UndefinedBehaviorSanitizer, a whole headless game under valgrind's memcheck, then the
+# end-to-end tests in a real window under an Xvfb that this script starts and stops. Works from a
+# clean clone on Debian 12; exits non-zero on failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
 need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev \
-    xvfb x11-utils xdotool imagemagick
+    xvfb x11-utils xdotool imagemagick desktop-file-utils appstream valgrind
 jobs="$(nproc)"
 failed=0
 
@@ -24,6 +25,9 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
     -DSCHLITTENPOST_SANITIZE=ON -DSCHLITTENPOST_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 (cd "$root/build-asan" && ctest -L unit -j"$jobs" --output-on-failure) || failed=1
+
+section "A whole headless game under valgrind's memcheck"
+"$root/scripts/valgrind.sh" || failed=1
 
 section "End-to-end tests in a real window"
 display=""
