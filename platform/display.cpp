@@ -1,6 +1,16 @@
 #include "platform/display.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <numbers>
+#include <vector>
 
 #include "platform/frame_pacer.h"
 
@@ -11,17 +21,239 @@ std::uint64_t liveDisplaySerial = 0;
 std::uint64_t nextDisplaySerial = 1;
 }  // namespace
 
+// Which of colour and opacity a drawing modulates. Software blits are set up anew whenever that
+// changes for a surface (and SDL allocates then), so each kind of drawing keeps its own texture.
+constexpr int MODULATION_KINDS = 4;
+
 struct PictureTexture {
-    SDL_Texture* texture;
     std::uint64_t displaySerial;
+    SDL_Texture* textures[MODULATION_KINDS] = {};
+    // The picture stretched over the whole output on black, exactly as a clear followed by
+    // drawing it there leaves the frame: made once, then copied in place of both every frame.
+    SDL_Texture* backdrop = nullptr;
 };
 
 void PictureTextureDeleter::operator()(PictureTexture* texture) const {
-    if (texture->displaySerial == liveDisplaySerial) SDL_DestroyTexture(texture->texture);
+    if (texture->displaySerial == liveDisplaySerial) {
+        for (SDL_Texture* kind : texture->textures) {
+            if (kind) SDL_DestroyTexture(kind);
+        }
+        if (texture->backdrop) SDL_DestroyTexture(texture->backdrop);
+    }
     delete texture;
 }
 
 namespace {
+
+int modulationOf(DrawTint tint) {
+    const bool colour = tint.red != 255 || tint.green != 255 || tint.blue != 255;
+    return (colour ? 1 : 0) | (tint.alpha != 255 ? 2 : 0);
+}
+
+// GL_RENDERER names of OpenGL drivers that rasterise on the CPU.
+constexpr const char* CPU_GL_RENDERERS[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast",
+                                            "SWR"};
+
+// X extensions through which OpenGL reaches a GPU: Mesa's direct rendering, NVIDIA's driver.
+constexpr const char* GPU_GL_X_EXTENSIONS[] = {"DRI3", "DRI2", "NV-GLX"};
+
+// A measuring aid for scripts/bench.sh, off unless SCHLITTENPOST_BENCH_LOG names a file: each
+// presented frame appends a line "wall-clock-us process-cpu-us". The buffer is the object's own,
+// so logging allocates nothing per frame.
+class FrameLog {
+   public:
+    FrameLog() {
+        const char* path = SDL_getenv("SCHLITTENPOST_BENCH_LOG");
+        if (!path || !*path) return;
+        file_ = std::fopen(path, "a");
+        if (file_) std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
+    }
+    ~FrameLog() {
+        if (file_) std::fclose(file_);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+
+    void framePresented() {
+        if (!file_) return;
+        timespec wall{}, cpu{};
+        clock_gettime(CLOCK_REALTIME, &wall);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        std::fprintf(file_, "%lld %lld\n", microseconds(wall), microseconds(cpu));
+        if (!flushedFirst_) {
+            std::fflush(file_);  // the first frame shows at once that the game has started
+            flushedFirst_ = true;
+        }
+    }
+
+   private:
+    static long long microseconds(const timespec& t) {
+        return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    }
+
+    std::FILE* file_ = nullptr;
+    bool flushedFirst_ = false;
+    char buffer_[1 << 16];
+};
+
+// A texture with the picture's pixels, filtered and blended as the picture asks.
+SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Picture& picture) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          picture.width(), picture.height());
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, picture.smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_UpdateTexture(texture, nullptr, picture.pixels().data(),
+                      picture.width() * static_cast<int>(sizeof(std::uint32_t)));
+    return texture;
+}
+
+// Draws turned pictures for software renderers. SDL's own software rotation filters slowly and
+// makes and frees surfaces for every picture it turns; here the picture is turned with a bilinear
+// filter into one scratch surface, kept for the next picture, which SDL then blends exactly as
+// it blends any texture (colour, opacity, alpha).
+class Turner {
+   public:
+    Turner() = default;
+    ~Turner() {
+        for (SDL_Surface* scratch : scratch_) {
+            if (scratch) SDL_FreeSurface(scratch);
+        }
+    }
+    Turner(const Turner&) = delete;
+    Turner& operator=(const Turner&) = delete;
+
+    // The picture's top-left corner goes to the target's (x, y), made whole as SDL makes it, and
+    // the picture turns clockwise by angle degrees about (centreX, centreY) from there.
+    void draw(SDL_Surface* output, const Picture& picture, const DrawRect& target, double angle,
+              float centreX, float centreY, DrawTint tint) {
+        const int width = picture.width();
+        const int height = picture.height();
+        const double pivotX = static_cast<int>(target.x) + static_cast<double>(centreX);
+        const double pivotY = static_cast<int>(target.y) + static_cast<double>(centreY);
+        double cosine = 1, sine = 0;
+        turnOf(angle, cosine, sine);
+
+        // The turned picture's bounding box, cut to what the output shows.
+        double minX = 0, maxX = 0, minY = 0, maxY = 0;
+        bool first = true;
+        for (const double cornerX : {0.0, static_cast<double>(width)}) {
+            for (const double cornerY : {0.0, static_cast<double>(height)}) {
+                const double dx = cornerX - centreX, dy = cornerY - centreY;
+                const double x = pivotX + cosine * dx - sine * dy;
+                const double y = pivotY + sine * dx + cosine * dy;
+                minX = first ? x : std::min(minX, x);
+                maxX = first ? x : std::max(maxX, x);
+                minY = first ? y : std::min(minY, y);
+                maxY = first ? y : std::max(maxY, y);
+                first = false;
+            }
+        }
+        const SDL_Rect& clip = output->clip_rect;
+        const int left = std::max(static_cast<int>(std::floor(minX)), clip.x);
+        const int top = std::max(static_cast<int>(std::floor(minY)), clip.y);
+        const int right = std::min(static_cast<int>(std::ceil(maxX)), clip.x + clip.w);
+        const int bottom = std::min(static_cast<int>(std::ceil(maxY)), clip.y + clip.h);
+        if (left >= right || top >= bottom) return;
+        SDL_Surface* scratch = reserve(modulationOf(tint), right - left, bottom - top);
+        if (!scratch) return;
+
+        // The picture with a transparent border one texel wide: the four texels around any sample
+        // that touches the picture are then read without checking each.
+        const int paddedWidth = width + 2;
+        padded_.assign(static_cast<std::size_t>(paddedWidth) * (height + 2), 0);
+        const std::uint32_t* texels = picture.pixels().data();
+        for (int y = 0; y < height; ++y) {
+            std::copy_n(texels + static_cast<std::size_t>(y) * width, width,
+                        padded_.data() + static_cast<std::size_t>(y + 1) * paddedWidth + 1);
+        }
+
+        // Each output pixel's centre, turned back into the picture, where texel centres lie on
+        // whole numbers; 16.16 fixed point along a row.
+        const std::int64_t stepU = std::llrint(cosine * FIXED_ONE);
+        const std::int64_t stepV = std::llrint(-sine * FIXED_ONE);
+        for (int row = 0; row < bottom - top; ++row) {
+            const double dx = left + 0.5 - pivotX, dy = top + row + 0.5 - pivotY;
+            std::int64_t u = std::llrint((cosine * dx + sine * dy + centreX - 0.5) * FIXED_ONE);
+            std::int64_t v = std::llrint((-sine * dx + cosine * dy + centreY - 0.5) * FIXED_ONE);
+            auto* out = reinterpret_cast<std::uint32_t*>(
+                static_cast<std::uint8_t*>(scratch->pixels) + row * scratch->pitch);
+            for (int column = 0; column < right - left; ++column, u += stepU, v += stepV) {
+                const std::int64_t x = (u >> 16) + 1, y = (v >> 16) + 1;  // in the padded picture
+                if (static_cast<std::uint64_t>(x) > static_cast<std::uint64_t>(width) ||
+                    static_cast<std::uint64_t>(y) > static_cast<std::uint64_t>(height)) {
+                    out[column] = 0;
+                    continue;
+                }
+                const std::uint32_t* at = padded_.data() + y * paddedWidth + x;
+                out[column] = sample(at, paddedWidth, (u >> 8) & 0xff, (v >> 8) & 0xff);
+            }
+        }
+
+        SDL_SetSurfaceColorMod(scratch, tint.red, tint.green, tint.blue);
+        SDL_SetSurfaceAlphaMod(scratch, tint.alpha);
+        SDL_Rect from{0, 0, right - left, bottom - top};
+        SDL_Rect to{left, top, right - left, bottom - top};
+        SDL_BlitSurface(scratch, &from, output, &to);
+    }
+
+   private:
+    static constexpr double FIXED_ONE = 65536.0;
+    static constexpr std::uint64_t LANES = 0x00ff00ff00ff00ffULL;
+
+    // Exact for quarter turns, so that these move pixels without filtering them.
+    static void turnOf(double degrees, double& cosine, double& sine) {
+        double turn = std::fmod(degrees, 360.0);
+        if (turn < 0) turn += 360.0;
+        if (turn == 0 || turn == 90 || turn == 180 || turn == 270) {
+            const int quarter = static_cast<int>(turn) / 90;
+            cosine = quarter == 0 ? 1 : quarter == 2 ? -1 : 0;
+            sine = quarter == 1 ? 1 : quarter == 3 ? -1 : 0;
+            return;
+        }
+        cosine = std::cos(turn * std::numbers::pi / 180.0);
+        sine = std::sin(turn * std::numbers::pi / 180.0);
+    }
+
+    // A pixel's four channels, each in a 16-bit lane, so one multiplication weighs them all.
+    static std::uint64_t spread(std::uint32_t argb) {
+        return (argb & 0x00ff00ffULL) | (static_cast<std::uint64_t>(argb & 0xff00ff00u) << 24);
+    }
+
+    // weight from 0 to 256; no lane can carry into the next.
+    static std::uint64_t mix(std::uint64_t a, std::uint64_t b, std::uint64_t weight) {
+        return ((a * (256 - weight) + b * weight) >> 8) & LANES;
+    }
+
+    // The texel at and the three right of and below it, weighed by the sample's fractions.
+    static std::uint32_t sample(const std::uint32_t* at, int rowLength, std::uint64_t fu,
+                                std::uint64_t fv) {
+        const std::uint32_t p00 = at[0], p10 = at[1], p01 = at[rowLength], p11 = at[rowLength + 1];
+        if ((p00 | p10 | p01 | p11) == 0) return 0;
+        if (fu == 0 && fv == 0) return p00;
+        const std::uint64_t upper = mix(spread(p00), spread(p10), fu);
+        const std::uint64_t lower = mix(spread(p01), spread(p11), fu);
+        const std::uint64_t mixed = mix(upper, lower, fv);
+        return static_cast<std::uint32_t>((mixed & 0x00ff00ffULL) | ((mixed >> 24) & 0xff00ff00u));
+    }
+
+    // The scratch surface for one kind of modulation, at least this big.
+    SDL_Surface* reserve(int modulation, int width, int height) {
+        SDL_Surface*& scratch = scratch_[modulation];
+        if (scratch && scratch->w >= width && scratch->h >= height) return scratch;
+        const int newWidth = std::max(width, scratch ? scratch->w : 0);
+        const int newHeight = std::max(height, scratch ? scratch->h : 0);
+        if (scratch) SDL_FreeSurface(scratch);
+        scratch =
+            SDL_CreateRGBSurfaceWithFormat(0, newWidth, newHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (scratch) SDL_SetSurfaceBlendMode(scratch, SDL_BLENDMODE_BLEND);
+        return scratch;
+    }
+
+    SDL_Surface* scratch_[MODULATION_KINDS] = {};
+    std::vector<std::uint32_t> padded_;
+};
 
 class SdlDisplay final : public Display {
    public:
@@ -29,10 +261,17 @@ class SdlDisplay final : public Display {
         : window_(window), surface_(surface), renderer_(renderer), pacer_(Clock::system()) {
         liveDisplaySerial = serial_;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+        SDL_RendererInfo info;
+        software_ =
+            SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        backdropFormat_ = outputFormat();
+        if (window_) frameLog_ = std::make_unique<FrameLog>();
     }
 
     ~SdlDisplay() override {
         liveDisplaySerial = 0;
+        frameLog_.reset();
         SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         if (window_) {
@@ -41,13 +280,28 @@ class SdlDisplay final : public Display {
         }
     }
 
-    void clear() override {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        SDL_RenderClear(renderer_);
-    }
+    // The clear waits for the next drawing: when that covers the whole output with a prepared
+    // backdrop, the clear is never done at all.
+    void clear() override { clearPending_ = true; }
 
     void draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
               float centreY, DrawTint tint) override {
+        if (clearPending_ && angle == 0 && coversOutput(target) && modulationOf(tint) == 0) {
+            if (SDL_Texture* backdrop = backdropFor(picture)) {
+                SDL_RenderCopy(renderer_, backdrop, nullptr, nullptr);
+                clearPending_ = false;
+                return;
+            }
+        }
+        flushClear();
+        if (angle != 0 && software_) {
+            if (SDL_Surface* output = outputSurface()) {
+                if (picture.width() == 0 || picture.height() == 0) return;
+                SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
+                turner_.draw(output, picture, target, angle, centreX, centreY, tint);
+                return;
+            }
+        }
         SDL_Texture* texture = textureFor(picture, tint);
         if (!texture) return;
         const SDL_FRect dst{target.x, target.y, target.w, target.h};
@@ -61,6 +315,7 @@ class SdlDisplay final : public Display {
 
     void drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x, int y,
                   DrawTint tint) override {
+        flushClear();
         SDL_Texture* texture = textureFor(picture, tint);
         if (!texture) return;
         const SDL_Rect src{cellX, cellY, cellW, cellH};
@@ -69,6 +324,7 @@ class SdlDisplay final : public Display {
     }
 
     void present() override {
+        flushClear();
         if (window_ && !shown_) {
             SDL_ShowWindow(window_);
             SDL_RaiseWindow(window_);
@@ -76,6 +332,7 @@ class SdlDisplay final : public Display {
         }
         if (window_) pacer_.pace();
         SDL_RenderPresent(renderer_);
+        if (frameLog_) frameLog_->framePresented();
     }
 
     void pumpEvents(Keyboard& keyboard, bool& closeRequested) override {
@@ -113,6 +370,7 @@ class SdlDisplay final : public Display {
 
     std::uint32_t pixel(int x, int y) override {
         if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+        flushClear();
         SDL_RenderFlush(renderer_);
         const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
         return reinterpret_cast<const std::uint32_t*>(row)[x];
@@ -136,29 +394,110 @@ class SdlDisplay final : public Display {
         }
     }
 
-    // The picture's texture for this renderer, made or refreshed as needed, tinted.
-    SDL_Texture* textureFor(const Picture& picture, DrawTint tint) {
+    void flushClear() {
+        if (!clearPending_) return;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer_);
+        clearPending_ = false;
+    }
+
+    bool coversOutput(const DrawRect& target) const {
+        return target.x == 0 && target.y == 0 && target.w == static_cast<float>(outputWidth_) &&
+               target.h == static_cast<float>(outputHeight_);
+    }
+
+    // What a software renderer draws on: the offscreen surface or the window's framebuffer.
+    SDL_Surface* outputSurface() const {
+        if (!software_) return nullptr;
+        return surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    }
+
+    // A software renderer draws in its output surface's format; a backdrop in that format is
+    // copied row by row with no conversion. Other renderers take the picture format.
+    std::uint32_t outputFormat() const {
+        const SDL_Surface* output = outputSurface();
+        if (!output) return SDL_PIXELFORMAT_ARGB8888;
+        return output->format->format;
+    }
+
+    // The picture's drawable form for this renderer, refreshed when its pixels changed.
+    PictureTexture* cacheFor(const Picture& picture) {
         if (picture.width() == 0 || picture.height() == 0) return nullptr;
         PictureTexture* cached = picture.texture();
         if (!cached || cached->displaySerial != serial_) {
-            SDL_Texture* texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                  picture.width(), picture.height());
-            if (!texture) return nullptr;
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture,
-                                    picture.smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-            cached = new PictureTexture{texture, serial_};
+            cached = new PictureTexture{serial_};
             picture.setTexture(cached);
         }
         if (picture.textureStale()) {
-            SDL_UpdateTexture(cached->texture, nullptr, picture.pixels().data(),
-                              picture.width() * static_cast<int>(sizeof(std::uint32_t)));
+            for (SDL_Texture* kind : cached->textures) {
+                if (!kind) continue;
+                SDL_UpdateTexture(kind, nullptr, picture.pixels().data(),
+                                  picture.width() * static_cast<int>(sizeof(std::uint32_t)));
+            }
+            if (cached->backdrop) {
+                SDL_DestroyTexture(cached->backdrop);
+                cached->backdrop = nullptr;
+            }
             picture.markTextureFresh();
         }
-        SDL_SetTextureColorMod(cached->texture, tint.red, tint.green, tint.blue);
-        SDL_SetTextureAlphaMod(cached->texture, tint.alpha);
-        return cached->texture;
+        return cached;
+    }
+
+    // The picture's texture for this renderer, made or refreshed as needed, tinted.
+    SDL_Texture* textureFor(const Picture& picture, DrawTint tint) {
+        PictureTexture* cached = cacheFor(picture);
+        if (!cached) return nullptr;
+        SDL_Texture*& texture = cached->textures[modulationOf(tint)];
+        if (!texture) texture = createPictureTexture(renderer_, picture);
+        if (!texture) return nullptr;
+        SDL_SetTextureColorMod(texture, tint.red, tint.green, tint.blue);
+        SDL_SetTextureAlphaMod(texture, tint.alpha);
+        return texture;
+    }
+
+    SDL_Texture* backdropFor(const Picture& picture) {
+        PictureTexture* cached = cacheFor(picture);
+        if (!cached) return nullptr;
+        if (!cached->backdrop) cached->backdrop = makeBackdrop(picture);
+        return cached->backdrop;
+    }
+
+    // Clears and draws once with SDL's software renderer, straight into the backdrop's pixels
+    // in the output's size and format: for a software output these are the very pixels the frame
+    // would get.
+    SDL_Texture* makeBackdrop(const Picture& picture) {
+        SDL_Texture* backdrop = SDL_CreateTexture(
+            renderer_, backdropFormat_, SDL_TEXTUREACCESS_STREAMING, outputWidth_, outputHeight_);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (!backdrop || SDL_LockTexture(backdrop, nullptr, &pixels, &pitch) != 0) {
+            if (backdrop) SDL_DestroyTexture(backdrop);
+            return nullptr;
+        }
+        bool painted = false;
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels, outputWidth_, outputHeight_, 32, pitch, backdropFormat_);
+        SDL_Renderer* painter = canvas ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+        if (SDL_Texture* source = painter ? createPictureTexture(painter, picture) : nullptr) {
+            SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(painter, 0, 0, 0, SDL_ALPHA_OPAQUE);
+            SDL_RenderClear(painter);
+            const SDL_FRect whole{0, 0, static_cast<float>(outputWidth_),
+                                  static_cast<float>(outputHeight_)};
+            painted = SDL_RenderCopyF(painter, source, nullptr, &whole) == 0 &&
+                      SDL_RenderFlush(painter) == 0;
+            SDL_DestroyTexture(source);
+        }
+        if (painter) SDL_DestroyRenderer(painter);
+        if (canvas) SDL_FreeSurface(canvas);
+        SDL_UnlockTexture(backdrop);
+        if (!painted) {
+            SDL_DestroyTexture(backdrop);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(backdrop, SDL_ScaleModeNearest);
+        return backdrop;
     }
 
     SDL_Window* window_;
@@ -167,6 +506,13 @@ class SdlDisplay final : public Display {
     FramePacer pacer_;
     std::uint64_t serial_ = nextDisplaySerial++;
     bool shown_ = false;
+    bool clearPending_ = false;
+    bool software_ = false;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    std::uint32_t backdropFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    std::unique_ptr<FrameLog> frameLog_;
+    Turner turner_;
 };
 
 class NullDisplay final : public Display {
@@ -182,11 +528,103 @@ class NullDisplay final : public Display {
 
 std::string sdlFailure(const std::string& what) { return what + ": " + SDL_GetError(); }
 
+// Without a display SDL falls back to drivers that draw nowhere; the game would then play a whole
+// round nobody can see. Someone who asks for such a driver by name gets it.
+bool hasNoScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::getenv("SDL_VIDEODRIVER")) return false;
+    const std::string name = driver;
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+bool envSaysYes(const char* name) {
+    const char* value = SDL_getenv(name);
+    if (!value) return false;
+    for (const char* yes : {"1", "true", "yes", "y"}) {
+        if (SDL_strcasecmp(value, yes) == 0) return true;
+    }
+    return false;
+}
+
+// Tells without making an OpenGL context, which on a software rasteriser alone costs about
+// 0.3 s and 75 MiB: an X server offering none of the GPU extensions can only have OpenGL on the
+// CPU (Xvfb, a virtual machine without 3D, a remote display).
+bool openGlOnlyOnCpu() {
+    if (envSaysYes("LIBGL_ALWAYS_SOFTWARE")) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    // SDL loads Xlib at run time; borrowing it keeps the game free of a link to it.
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return false;
+    using OpenDisplay = void* (*)(const char*);
+    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
+    using CloseDisplay = int (*)(void*);
+    const auto openDisplay = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(xlib, "XOpenDisplay"));
+    const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
+    const auto closeDisplay =
+        reinterpret_cast<CloseDisplay>(SDL_LoadFunction(xlib, "XCloseDisplay"));
+    void* server = openDisplay && query && closeDisplay ? openDisplay(nullptr) : nullptr;
+    bool gpuReachable = server == nullptr;  // cannot tell: let OpenGL itself say
+    for (const char* extension : GPU_GL_X_EXTENSIONS) {
+        int opcode = 0, event = 0, error = 0;
+        if (server && query(server, extension, &opcode, &event, &error)) gpuReachable = true;
+    }
+    if (server) closeDisplay(server);
+    SDL_UnloadObject(xlib);
+    return !gpuReachable;
+}
+
+bool drawsOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;  // Direct3D, Metal: a GPU
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+    if (!name) return false;
+    for (const char* cpu : CPU_GL_RENDERERS) {
+        if (std::strstr(name, cpu)) return true;
+    }
+    return false;
+}
+
+// SDL's software renderer drawing straight into the window's framebuffer. SDL's own default
+// would copy that framebuffer through a texture of an accelerated renderer every frame.
+SDL_Renderer* createFramebufferRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // set by the user, the variable wins
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+            return SDL_CreateRenderer(window, i, 0);
+        }
+    }
+    return nullptr;
+}
+
+// The renderer that costs least CPU: an accelerated one on a real GPU, else software drawing
+// straight into the window. A renderer the user named in SDL_RENDER_DRIVER always wins.
+SDL_Renderer* createWindowRenderer(SDL_Window* window) {
+    const char* userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (userChoice && *userChoice) return SDL_CreateRenderer(window, -1, 0);
+    if (!openGlOnlyOnCpu()) {
+        SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (accelerated && !drawsOnCpu(accelerated)) return accelerated;
+        if (accelerated) SDL_DestroyRenderer(accelerated);
+    }
+    if (SDL_Renderer* software = createFramebufferRenderer(window)) return software;
+    return SDL_CreateRenderer(window, -1, 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Display> Display::openWindow(const std::string& title, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw DisplayError(sdlFailure("cannot open a window (no display?)"));
+    }
+    if (hasNoScreen()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw DisplayError("cannot open a window: no display found (is DISPLAY set?)");
     }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
@@ -195,7 +633,7 @@ std::unique_ptr<Display> Display::openWindow(const std::string& title, int width
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayError(reason);
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = createWindowRenderer(window);
     if (!renderer) {
         const std::string reason = sdlFailure("cannot draw in the window");
         SDL_DestroyWindow(window);

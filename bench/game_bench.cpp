@@ -1,0 +1,118 @@
+// What one game step costs, apart from the window: the simulation alone (drawing goes nowhere),
+// and one frame of a typical scene drawn by SDL's software renderer into an offscreen surface of
+// the window's size. Each case also reports the allocations it makes (SDL's included).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "bench/allocation_counter.h"
+#include "effects/message.h"
+#include "effects/snowflake.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "shell/player_state.h"
+#include "shell/program.h"
+#include "world/argue.h"
+#include "world/house.h"
+#include "world/present.h"
+
+namespace {
+
+constexpr std::uint64_t SEED = 20241224;
+constexpr int STEPS_PER_PRESS = 40;  // Space once a second, as scripts/bench.sh presses it
+// A typical scene: at least this many steps for a street of houses, presents and their messages,
+// then on until a house with bad kids shows its markers.
+constexpr int SCENE_STEPS = 400;
+constexpr int SCENE_STEP_LIMIT = 4000;
+
+// Time that passes only when the game sleeps: the tick timer never really waits.
+class FakeClock final : public Clock {
+   public:
+    std::uint64_t milliseconds() override { return now_; }
+    void sleep(std::uint32_t ms) override { now_ += ms; }
+
+   private:
+    std::uint64_t now_ = 1000;
+};
+
+// The game reads media/ from the current folder.
+Clock& enterSourceTree(FakeClock& clock, Graphics::Target target) {
+    if (chdir(SOURCE_DIR) != 0) throw std::runtime_error("cannot enter " SOURCE_DIR);
+    Graphics::useTarget(target);
+    return clock;
+}
+
+// The whole game on a fake clock, with Space pressed once a second. Presents that miss cost play
+// time, so the game would end within half a minute; the benchmark keeps it in play by giving the
+// time back, which no step's work depends on.
+class PlayedGame {
+   public:
+    explicit PlayedGame(Graphics::Target target)
+        : program_(enterSourceTree(clock_, target), SEED) {}
+
+    void step() {
+        if (++steps_ % STEPS_PER_PRESS == 0) {
+            Input::keyboard().keyPressed(KEY_SPACE, false);
+            Input::keyboard().keyReleased(KEY_SPACE);
+        }
+        TPlayerState::timeLeft = TPlayerState::START_TIME;
+        if (program_.step()) throw std::logic_error("the game ended during a benchmark");
+    }
+
+    void playTypicalScene() {
+        for (int i = 0; i < SCENE_STEPS; ++i) step();
+        for (int i = SCENE_STEPS; i < SCENE_STEP_LIMIT && TArgue::argueList.empty(); ++i) step();
+    }
+
+    TScreen& screen() { return program_.screen(); }
+
+   private:
+    FakeClock clock_;
+    Program program_;
+    int steps_ = 0;
+};
+
+void reportScene(benchmark::State& state) {
+    state.counters["houses"] = static_cast<double>(THouse::houseList.count());
+    state.counters["markers"] = static_cast<double>(TArgue::argueList.count());
+    state.counters["presents"] = static_cast<double>(TPresent::presentList.count());
+    state.counters["messages"] = static_cast<double>(TMessage::messageList.count());
+    state.counters["flakes"] = static_cast<double>(TSnowflake::snowflakeList.count());
+}
+
+void reportAllocations(benchmark::State& state, std::uint64_t before) {
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
+}
+
+// One step of play: update, scroll and a draw whose calls reach no display.
+void BM_SimulationStep(benchmark::State& state) {
+    PlayedGame game(Graphics::Target::NONE);
+    game.playTypicalScene();
+    const std::uint64_t before = allocationCount();
+    for (auto _ : state) game.step();
+    reportAllocations(state, before);
+    reportScene(state);
+}
+BENCHMARK(BM_SimulationStep);
+
+// One frame of a typical scene: clear, background, HUD, presents, houses, sleigh, messages, argue
+// markers and snow, drawn into a 1000 x 650 software surface.
+void BM_DrawFrame(benchmark::State& state) {
+    PlayedGame game(Graphics::Target::OFFSCREEN);
+    game.playTypicalScene();
+    game.screen().draw();  // pictures drawn for the first time become textures here
+    const std::uint64_t before = allocationCount();
+    for (auto _ : state) game.screen().draw();
+    reportAllocations(state, before);
+    reportScene(state);
+}
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
