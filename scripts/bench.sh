@@ -20,6 +20,7 @@ set -euo pipefail
 export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/xvfb.sh"
 
 RUNS="${BENCH_RUNS:-5}"
 PLAY_SECONDS="${BENCH_SECONDS:-60}"
@@ -51,14 +52,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 90 130); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb || exit 1
 export DISPLAY="$display"
 default_renderer="$("$FLOOR" --default-renderer)"
 

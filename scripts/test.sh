@@ -6,6 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
+source "$root/scripts/lib/xvfb.sh"
 
 need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev \
     xvfb x11-utils xdotool imagemagick desktop-file-utils appstream valgrind
@@ -30,15 +31,9 @@ section "A whole headless game under valgrind's memcheck"
 "$root/scripts/valgrind.sh" || failed=1
 
 section "End-to-end tests in a real window"
-display=""
-for n in $(seq 90 130); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
+start_xvfb || exit 1
 (cd "$root/build" && DISPLAY="$display" ctest -L e2e --output-on-failure) || failed=1
 
 exit "$failed"
