@@ -10,10 +10,11 @@ if ! command -v xmessage >/dev/null; then
     exit "$SKIP"
 fi
 
-# The column a present falls through under the sleigh's sack, below the sleigh's runner and
-# above the hills. Night sky, snowflakes and stars there are grey or blue; a present is red and
-# green, so a pixel whose strongest channel beats its weakest by more than COLOURFUL_SPREAD
-# belongs to a present (or its message).
+# The column a present falls through under the sleigh's sack, below the sleigh's runner. Night
+# sky, snowflakes and stars there are grey or blue; a present is red and green, so a pixel whose
+# strongest channel beats its weakest by more than COLOURFUL_SPREAD belongs to a present (or its
+# message). Tall houses and the argue markers reach into the column too, and they are colourful:
+# the game's copy gets grey ones, so nothing but a present can be mistaken for one.
 AREA=(420 155 70 180)
 COLOURFUL_SPREAD=100
 # A present shows several hundred such pixels, the empty sky none.
@@ -66,7 +67,17 @@ expect_running() {
     echo "$1: the game is still running"
 }
 
+# Grey pictures of the same shapes keep the street as it is, without its colours.
+grey_street() {
+    local picture
+    for picture in "$COPY"/media/house*.png "$COPY"/media/argue*.png; do
+        convert "$picture" -colorspace Gray -colorspace sRGB "PNG32:$picture" ||
+            fail "could not grey $picture"
+    done
+}
+
 game_copy focus
+grey_street
 start_game "$COPY/run"
 wait_window
 xmessage -geometry 240x60+1020+0 "takes the focus" &
