@@ -26,6 +26,10 @@ RUNS="${BENCH_RUNS:-5}"
 PLAY_SECONDS="${BENCH_SECONDS:-60}"
 STEP_US=25000
 FIRST_FRAME_TIMEOUT_S=30
+# How often the script looks for the first frame. The time of that frame comes from the log, so
+# looking seldom costs no accuracy; looking often would steal the CPU the program starts with.
+LOOK_EVERY_S=0.05
+LOOKS_PER_S=20
 
 need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb x11-utils xdotool time procps
 
@@ -84,9 +88,9 @@ play_once() {
     local game_pid=""
     local waited=0
     until [ -s "$log" ]; do
-        sleep 0.002
+        sleep "$LOOK_EVERY_S"
         waited=$((waited + 1))
-        if [ "$waited" -gt $((FIRST_FRAME_TIMEOUT_S * 500)) ] || ! kill -0 "$time_pid" 2>/dev/null; then
+        if [ "$waited" -gt $((FIRST_FRAME_TIMEOUT_S * LOOKS_PER_S)) ] || ! kill -0 "$time_pid" 2>/dev/null; then
             echo "no frame was presented by: $*" >&2
             cat "$work/stderr" >&2
             running_pid="$(pgrep -P "$time_pid" | head -1)"
