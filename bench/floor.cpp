@@ -7,15 +7,17 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace {
 
 constexpr int WIDTH = 1000;
 constexpr int HEIGHT = 650;
-constexpr Uint64 PERIOD_MS = 25;
+constexpr long long PERIOD_US = 25'000;
 
 long long microseconds(clockid_t clock) {
     timespec t{};
@@ -66,8 +68,8 @@ int main(int argc, char** argv) {
     const char* logPath = SDL_getenv("SCHLITTENPOST_BENCH_LOG");
     std::FILE* log = logPath && *logPath ? std::fopen(logPath, "a") : nullptr;
 
-    const Uint64 startMs = SDL_GetTicks64();
-    Uint64 lastTick = 0;
+    const long long startUs = microseconds(CLOCK_MONOTONIC);
+    long long lastTick = 0;
     bool flushed = false;
     for (;;) {
         SDL_Event event;
@@ -78,15 +80,17 @@ int main(int argc, char** argv) {
                 return 0;
             }
         }
-        // Waits for the next 25 ms tick as the game's timer does: a tick missed is not made up.
+        // Waits for the next 25 ms tick as the game's timer does, in microseconds: a tick
+        // missed is not made up.
         for (;;) {
-            const Uint64 nowMs = SDL_GetTicks64();
-            const Uint64 ticks = (nowMs - startMs) / PERIOD_MS;
+            const long long nowUs = microseconds(CLOCK_MONOTONIC);
+            const long long ticks = (nowUs - startUs) / PERIOD_US;
             if (ticks > lastTick) {
                 lastTick = ticks;
                 break;
             }
-            SDL_Delay(static_cast<Uint32>(startMs + (lastTick + 1) * PERIOD_MS - nowMs));
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(startUs + (lastTick + 1) * PERIOD_US - nowUs));
         }
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
         SDL_RenderClear(renderer);

@@ -3,12 +3,25 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 class SystemClock final : public Clock {
    public:
     std::uint64_t milliseconds() override { return SDL_GetTicks64(); }
     void sleep(std::uint32_t milliseconds) override { SDL_Delay(milliseconds); }
+
+    std::uint64_t microseconds() override {
+        const auto sinceStart = std::chrono::steady_clock::now() - start_;
+        return std::chrono::duration_cast<std::chrono::microseconds>(sinceStart).count();
+    }
+    // SDL sleeps only in whole milliseconds.
+    void sleepMicroseconds(std::uint64_t microseconds) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+    }
+
+   private:
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 }  // namespace
 

@@ -10,7 +10,14 @@ class Clock {
     virtual std::uint64_t milliseconds() = 0;
     virtual void sleep(std::uint32_t milliseconds) = 0;
 
-    // The real clock: milliseconds since SDL started, sleeping in the operating system.
+    // Finer time for pacing: a wait measured in whole milliseconds ends up to a millisecond late.
+    // A clock that only has milliseconds gives them here in microseconds.
+    virtual std::uint64_t microseconds() { return milliseconds() * 1000; }
+    virtual void sleepMicroseconds(std::uint64_t microseconds) {
+        sleep(static_cast<std::uint32_t>((microseconds + 999) / 1000));
+    }
+
+    // The real clock: time since SDL started, sleeping in the operating system.
     static Clock& system();
 
     // The wall clock's milliseconds, which differ from run to run (seeds the random generator).

@@ -9,6 +9,7 @@
 
 #include "platform/frame_log.h"
 #include "platform/frame_pacer.h"
+#include "platform/gpu_probe.h"
 #include "platform/modulation.h"
 #include "platform/turner.h"
 
@@ -42,9 +43,6 @@ namespace {
 // GL_RENDERER names of OpenGL drivers that rasterise on the CPU.
 constexpr const char* CPU_GL_RENDERERS[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast",
                                             "SWR"};
-
-// X extensions through which OpenGL reaches a GPU: Mesa's direct rendering, NVIDIA's driver.
-constexpr const char* GPU_GL_X_EXTENSIONS[] = {"DRI3", "DRI2", "NV-GLX"};
 
 // A texture with the picture's pixels, filtered and blended as the picture asks.
 SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Picture& picture) {
@@ -138,6 +136,8 @@ class SdlDisplay final : public Display {
         SDL_RenderPresent(renderer_);
         if (frameLog_) frameLog_->framePresented();
     }
+
+    void prepare(const Picture& picture) override { textureFor(picture, PLAIN_TINT); }
 
     void pumpEvents(Keyboard& keyboard, bool& closeRequested) override {
         if (!window_) return;
@@ -325,6 +325,7 @@ class NullDisplay final : public Display {
     void draw(const Picture&, const DrawRect&, double, float, float, DrawTint) override {}
     void drawCell(const Picture&, int, int, int, int, int, int, DrawTint) override {}
     void present() override {}
+    void prepare(const Picture&) override {}
     void pumpEvents(Keyboard&, bool&) override {}
     void setIcon(const Picture&) override {}
     std::uint32_t pixel(int, int) override { return 0; }
@@ -339,43 +340,6 @@ bool hasNoScreen() {
     if (!driver || std::getenv("SDL_VIDEODRIVER")) return false;
     const std::string name = driver;
     return name == "offscreen" || name == "dummy" || name == "evdev";
-}
-
-bool envSaysYes(const char* name) {
-    const char* value = SDL_getenv(name);
-    if (!value) return false;
-    for (const char* yes : {"1", "true", "yes", "y"}) {
-        if (SDL_strcasecmp(value, yes) == 0) return true;
-    }
-    return false;
-}
-
-// Tells without making an OpenGL context, which on a software rasteriser alone costs about
-// 0.3 s and 75 MiB: an X server offering none of the GPU extensions can only have OpenGL on the
-// CPU (Xvfb, a virtual machine without 3D, a remote display).
-bool openGlOnlyOnCpu() {
-    if (envSaysYes("LIBGL_ALWAYS_SOFTWARE")) return true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return false;
-    // SDL loads Xlib at run time; borrowing it keeps the game free of a link to it.
-    void* xlib = SDL_LoadObject("libX11.so.6");
-    if (!xlib) return false;
-    using OpenDisplay = void* (*)(const char*);
-    using QueryExtension = int (*)(void*, const char*, int*, int*, int*);
-    using CloseDisplay = int (*)(void*);
-    const auto openDisplay = reinterpret_cast<OpenDisplay>(SDL_LoadFunction(xlib, "XOpenDisplay"));
-    const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
-    const auto closeDisplay =
-        reinterpret_cast<CloseDisplay>(SDL_LoadFunction(xlib, "XCloseDisplay"));
-    void* server = openDisplay && query && closeDisplay ? openDisplay(nullptr) : nullptr;
-    bool gpuReachable = server == nullptr;  // cannot tell: let OpenGL itself say
-    for (const char* extension : GPU_GL_X_EXTENSIONS) {
-        int opcode = 0, event = 0, error = 0;
-        if (server && query(server, extension, &opcode, &event, &error)) gpuReachable = true;
-    }
-    if (server) closeDisplay(server);
-    SDL_UnloadObject(xlib);
-    return !gpuReachable;
 }
 
 bool drawsOnCpu(SDL_Renderer* renderer) {
@@ -411,7 +375,7 @@ SDL_Renderer* createFramebufferRenderer(SDL_Window* window) {
 SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     const char* userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (userChoice && *userChoice) return SDL_CreateRenderer(window, -1, 0);
-    if (!openGlOnlyOnCpu()) {
+    if (!openGlOnlyOnCpu(window)) {
         SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (accelerated && !drawsOnCpu(accelerated)) return accelerated;
         if (accelerated) SDL_DestroyRenderer(accelerated);

@@ -49,6 +49,9 @@ class Display {
     virtual void drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH,
                           int x, int y, DrawTint tint) = 0;
     virtual void present() = 0;
+    // Makes the picture's drawable form now rather than at its first drawing, which would
+    // otherwise cost that frame a copy of the whole picture.
+    virtual void prepare(const Picture& picture) = 0;
 
     // Hands window events to the keyboard; a close request (close button, Alt+F4, SIGINT,
     // SIGTERM) sets closeRequested.

@@ -80,6 +80,10 @@ void Graphics::closeWindow() { state().display.reset(); }
 
 Display* Graphics::display() { return state().display.get(); }
 
+void Graphics::prepare(const Picture& picture) {
+    if (Display* d = display()) d->prepare(picture);
+}
+
 void Graphics::setIcon(const Picture& icon) {
     if (Display* d = display()) d->setIcon(icon);
 }

@@ -22,6 +22,8 @@ class Graphics {
     static void closeWindow();
     static Display* display();
     static void setIcon(const Picture& icon);
+    // Makes the picture drawable on the open display now, not in the frame that first draws it.
+    static void prepare(const Picture& picture);
 
     static void setColor(int red, int green, int blue);
     static int colorRed();

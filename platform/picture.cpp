@@ -1,5 +1,6 @@
 #include "platform/picture.h"
 
+#include "platform/graphics.h"
 #include "platform/png_decoder.h"
 
 Picture::Picture(int width, int height, std::vector<std::uint32_t> argb)
@@ -13,7 +14,10 @@ Picture::Picture(int width, int height, std::vector<std::uint32_t> argb)
 Picture Picture::load(const std::string& path) {
     try {
         DecodedImage image = PngDecoder::decodeFile(path);
-        return Picture(image.width, image.height, std::move(image.argb));
+        Picture picture(image.width, image.height, std::move(image.argb));
+        // A house first drawn in play would cost its frame a copy of the whole picture.
+        Graphics::prepare(picture);
+        return picture;
     } catch (const PngError& error) {
         throw PictureError(error.what());
     }

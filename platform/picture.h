@@ -19,13 +19,14 @@ struct PictureTextureDeleter {
 
 // A picture with one frame: 32-bit ARGB pixels (0xAARRGGBB) kept in memory, and a handle, the
 // point placed at the drawing position and turned about. Pictures can be made before a window
-// exists; they become drawable when first drawn.
+// exists; they become drawable when first drawn, or at once when loaded while a window is open.
 class Picture {
    public:
     Picture() = default;
     Picture(int width, int height, std::vector<std::uint32_t> argb);
 
-    // Loads a PNG file; throws PictureError naming the file.
+    // Loads a PNG file and makes it drawable on the open display; throws PictureError naming
+    // the file.
     static Picture load(const std::string& path);
 
     // A fully transparent picture to paint into.

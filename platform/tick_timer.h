@@ -19,11 +19,10 @@ class TickTimer {
     std::uint32_t periodMs() const { return periodMs_; }
 
    private:
-    std::uint64_t ticksSinceStart() const;
-
     Clock& clock_;
     std::function<void()> whileWaiting_;
-    std::uint64_t startMs_ = 0;
+    std::uint64_t startUs_ = 0;
     std::uint32_t periodMs_ = 0;
+    std::uint64_t periodUs_ = 0;
     std::uint64_t lastTickSeen_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/font8x16.h"
 #include "platform/graphics.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -681,6 +682,36 @@ TEST_F(GraphicsOwnDisplayTest, PicturesMayOutliveTheirDisplay) {
     fromFirst = pictureOf({"W"});  // the old texture goes while the second display is open
     Graphics::drawImage(fromFirst, 1, 0);
     EXPECT_EQ(grabGrid(0, 0, 3, 1), Grid{"BW."});
+}
+
+}  // namespace
+
+namespace {
+
+// A picture as loaded from media/ is drawable at once while a window is open, and drawing that
+// prepared form looks exactly like drawing the same pixels made drawable on the spot.
+TEST_F(GraphicsTest, LoadedPicturesAreDrawableAtOnceAndDrawTheSame) {
+    enterSourceTree();
+    const Picture loaded = Picture::load("media/present1.png");
+    ASSERT_NE(loaded.texture(), nullptr) << "not made drawable when loaded";
+    const Picture unprepared(loaded.width(), loaded.height(), loaded.pixels());
+    ASSERT_EQ(unprepared.texture(), nullptr);
+
+    const std::vector<std::uint32_t> fromLoaded = drawnOverSettledBlack([&] {
+        Graphics::drawImage(loaded, 10, 20);
+    });
+    const std::vector<std::uint32_t> fromUnprepared = drawnOverSettledBlack([&] {
+        Graphics::drawImage(unprepared, 10, 20);
+    });
+    EXPECT_EQ(fromLoaded, fromUnprepared);
+    EXPECT_NE(fromLoaded, drawnOverSettledBlack([] {})) << "the present was not drawn at all";
+}
+
+TEST(GraphicsNoDisplayTest, PicturesLoadedWithoutADisplayWaitForTheirFirstDrawing) {
+    enterSourceTree();
+    Graphics::useTarget(Graphics::Target::NONE);
+    const Picture loaded = Picture::load("media/present1.png");
+    EXPECT_EQ(loaded.texture(), nullptr);
 }
 
 }  // namespace

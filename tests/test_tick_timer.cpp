@@ -30,6 +30,62 @@ class SloppyClock final : public Clock {
     int errorMs_;
 };
 
+// A clock with microseconds whose every reading takes readingUs of time, as a busy machine's
+// may; remembers the longest sleep asked of it.
+class MicrosecondClock final : public Clock {
+   public:
+    explicit MicrosecondClock(std::uint64_t startUs, std::uint64_t readingUs = 0)
+        : now(startUs), readingUs_(readingUs) {}
+    std::uint64_t milliseconds() override { return microseconds() / 1000; }
+    void sleep(std::uint32_t ms) override { sleepMicroseconds(std::uint64_t{ms} * 1000); }
+    std::uint64_t microseconds() override {
+        now += readingUs_;
+        return now;
+    }
+    void sleepMicroseconds(std::uint64_t us) override {
+        now += us;
+        if (us > longestSleepUs) longestSleepUs = us;
+    }
+
+    std::uint64_t now;
+    std::uint64_t longestSleepUs = 0;
+
+   private:
+    std::uint64_t readingUs_;
+};
+
+TEST(TickTimerTest, WaitsEndRightAtTheTickNotAtTheNextWholeMillisecond) {
+    MicrosecondClock clock(1'000'400);  // started 0.4 ms into a millisecond
+    TickTimer timer(clock);
+    timer.start(40);
+    for (std::uint64_t tick = 1; tick <= 40; ++tick) {
+        clock.now += 3'700;  // the game's work
+        timer.wait();
+        ASSERT_EQ(clock.now, 1'000'400 + tick * 25'000) << "tick " << tick;
+    }
+}
+
+// Time passes between looking at the clock and working out the sleep; a tick passing in between
+// must not turn the time left into a wrapped-around, endless sleep.
+class TickTimerSlowReadingTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(TickTimerSlowReadingTest, NoSleepIsLongerThanATick) {
+    MicrosecondClock clock(1'000'000, GetParam());
+    TickTimer timer(clock);
+    timer.start(40);
+    std::uint64_t lastReturn = clock.now;
+    for (std::uint64_t tick = 1; tick <= 200; ++tick) {
+        clock.now += tick * 7'919 % 25'000;  // work of every length, ending anywhere in a tick
+        timer.wait();
+        ASSERT_LE(clock.longestSleepUs, 25'000u) << "tick " << tick;
+        ASSERT_GT(clock.now, lastReturn) << "tick " << tick;
+        lastReturn = clock.now;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadingUs, TickTimerSlowReadingTest,
+                         ::testing::Values(999, 2'999));
+
 TEST(TickTimerTest, FortyTicksASecondIsTwentyFiveMilliseconds) {
     FakeClock clock;
     TickTimer timer(clock);
