@@ -1,16 +1,15 @@
 #include "platform/display.h"
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "platform/frame_log.h"
 #include "platform/frame_pacer.h"
-#include "platform/gpu_probe.h"
+#include "platform/held_keys.h"
 #include "platform/modulation.h"
+#include "platform/renderer_choice.h"
 #include "platform/turner.h"
 
 // Textures belong to one renderer and die with it. Each display gets a serial number; a texture
@@ -39,10 +38,6 @@ void PictureTextureDeleter::operator()(PictureTexture* texture) const {
 }
 
 namespace {
-
-// GL_RENDERER names of OpenGL drivers that rasterise on the CPU.
-constexpr const char* CPU_GL_RENDERERS[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast",
-                                            "SWR"};
 
 // A texture with the picture's pixels, filtered and blended as the picture asks.
 SDL_Texture* createPictureTexture(SDL_Renderer* renderer, const Picture& picture) {
@@ -160,6 +155,7 @@ class SdlDisplay final : public Display {
                     break;
             }
         }
+        if (keyboard.waitingForRelease()) keyboard.keysStillHeld(keysHeldDown(window_));
     }
 
     void setIcon(const Picture& icon) override {
@@ -181,14 +177,15 @@ class SdlDisplay final : public Display {
     }
 
    private:
-    static void handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
-                                  bool& closeRequested) {
+    void handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
+                           bool& closeRequested) const {
         switch (event.event) {
             case SDL_WINDOWEVENT_CLOSE:
                 closeRequested = true;
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 keyboard.focusChanged(true);
+                for (const int code : keysHeldDown(window_)) keyboard.heldOnArrival(code);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 keyboard.focusChanged(false);
@@ -340,48 +337,6 @@ bool hasNoScreen() {
     if (!driver || std::getenv("SDL_VIDEODRIVER")) return false;
     const std::string name = driver;
     return name == "offscreen" || name == "dummy" || name == "evdev";
-}
-
-bool drawsOnCpu(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
-    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
-    if (std::strncmp(info.name, "opengl", 6) != 0) return false;  // Direct3D, Metal: a GPU
-    using GetString = const GLubyte*(APIENTRY*)(GLenum);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
-    if (!name) return false;
-    for (const char* cpu : CPU_GL_RENDERERS) {
-        if (std::strstr(name, cpu)) return true;
-    }
-    return false;
-}
-
-// SDL's software renderer drawing straight into the window's framebuffer. SDL's own default
-// would copy that framebuffer through a texture of an accelerated renderer every frame.
-SDL_Renderer* createFramebufferRenderer(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // set by the user, the variable wins
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
-            return SDL_CreateRenderer(window, i, 0);
-        }
-    }
-    return nullptr;
-}
-
-// The renderer that costs least CPU: an accelerated one on a real GPU, else software drawing
-// straight into the window. A renderer the user named in SDL_RENDER_DRIVER always wins.
-SDL_Renderer* createWindowRenderer(SDL_Window* window) {
-    const char* userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (userChoice && *userChoice) return SDL_CreateRenderer(window, -1, 0);
-    if (!openGlOnlyOnCpu(window)) {
-        SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (accelerated && !drawsOnCpu(accelerated)) return accelerated;
-        if (accelerated) SDL_DestroyRenderer(accelerated);
-    }
-    if (SDL_Renderer* software = createFramebufferRenderer(window)) return software;
-    return SDL_CreateRenderer(window, -1, 0);
 }
 
 }  // namespace

@@ -1,13 +1,34 @@
 #include "platform/keyboard.h"
 
+#include <algorithm>
+
 void Keyboard::keyPressed(int code, bool autoRepeat) {
-    if (!known(code) || !focused_) return;
+    if (!known(code) || !focused_ || heldFromElsewhere_[code]) return;
     down_[code] = true;
     if (!autoRepeat) ++presses_[code];
 }
 
 void Keyboard::keyReleased(int code) {
-    if (known(code)) down_[code] = false;
+    if (!known(code)) return;
+    down_[code] = false;
+    heldFromElsewhere_[code] = false;
+}
+
+void Keyboard::heldOnArrival(int code) {
+    if (known(code)) heldFromElsewhere_[code] = true;
+}
+
+bool Keyboard::waitingForRelease() const {
+    return std::find(heldFromElsewhere_.begin(), heldFromElsewhere_.end(), true) !=
+           heldFromElsewhere_.end();
+}
+
+void Keyboard::keysStillHeld(const std::vector<int>& codes) {
+    for (int code = 0; code < KEY_CODES; ++code) {
+        if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+            heldFromElsewhere_[code] = false;
+        }
+    }
 }
 
 void Keyboard::focusChanged(bool focused) {
@@ -27,4 +48,5 @@ int Keyboard::takePresses(int code) {
 void Keyboard::releaseAll() {
     down_.fill(false);
     presses_.fill(0);
+    heldFromElsewhere_.fill(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 // Key codes the game asks about.
 constexpr int KEY_ESCAPE = 27;
@@ -19,6 +20,16 @@ class Keyboard {
     // window has no focus, no key counts.
     void focusChanged(bool focused);
 
+    // A key already held when the focus arrives went down in another window: neither it nor its
+    // auto-repeat counts as held or as a press until it has been released.
+    void heldOnArrival(int code);
+    // Whether a key held on arrival has not been released yet.
+    bool waitingForRelease() const;
+    // The keys the window system reports held right now: a key held on arrival that is not among
+    // them was let go, even when SDL did not report its release (it drops the release of a key it
+    // never saw go down).
+    void keysStillHeld(const std::vector<int>& codes);
+
     bool isDown(int code) const;
 
     // Presses since the previous question for this key; asking resets the count.
@@ -30,5 +41,6 @@ class Keyboard {
 
     std::array<bool, KEY_CODES> down_{};
     std::array<int, KEY_CODES> presses_{};
+    std::array<bool, KEY_CODES> heldFromElsewhere_{};
     bool focused_ = true;
 };

@@ -132,4 +132,62 @@ TEST(KeyboardTest, NoKeyCountsWhileUnfocused) {
     EXPECT_EQ(keyboard.takePresses(KEY_SPACE), 1);  // back in focus, keys count again
 }
 
+// A key pressed in another window and still held when the focus arrives: X repeats it into the
+// game as fresh presses, which must not drop presents until the key has been let go.
+TEST(KeyboardTest, AKeyHeldOnArrivalCountsOnlyAfterItsRelease) {
+    Keyboard keyboard;
+    keyboard.focusChanged(false);
+    keyboard.focusChanged(true);
+    keyboard.heldOnArrival(KEY_SPACE);
+
+    for (int repeat = 0; repeat < 3; ++repeat) keyboard.keyPressed(KEY_SPACE, false);
+    EXPECT_FALSE(keyboard.isDown(KEY_SPACE));
+    EXPECT_EQ(keyboard.takePresses(KEY_SPACE), 0);
+    tap(keyboard, KEY_ESCAPE);  // other keys are not held back
+    EXPECT_EQ(keyboard.takePresses(KEY_ESCAPE), 1);
+
+    keyboard.keyReleased(KEY_SPACE);
+    keyboard.keyPressed(KEY_SPACE, false);
+    EXPECT_TRUE(keyboard.isDown(KEY_SPACE));
+    EXPECT_EQ(keyboard.takePresses(KEY_SPACE), 1);
+}
+
+TEST(KeyboardTest, TheNextFocusChangeForgetsKeysHeldOnArrival) {
+    Keyboard keyboard;
+    keyboard.heldOnArrival(KEY_SPACE);
+    keyboard.focusChanged(false);
+    keyboard.focusChanged(true);  // let go meanwhile: the window system reports nothing held
+    keyboard.keyPressed(KEY_SPACE, false);
+    EXPECT_EQ(keyboard.takePresses(KEY_SPACE), 1);
+}
+
+// SDL drops the release of a key it never saw go down (no auto-repeat reached the game): the
+// window system then reports the key up, and the next press counts.
+TEST(KeyboardTest, AKeyHeldOnArrivalIsFreedWhenNoLongerHeld) {
+    Keyboard keyboard;
+    keyboard.heldOnArrival(KEY_SPACE);
+    keyboard.heldOnArrival(KEY_ESCAPE);
+    ASSERT_TRUE(keyboard.waitingForRelease());
+
+    keyboard.keysStillHeld({KEY_ESCAPE});
+    EXPECT_TRUE(keyboard.waitingForRelease());
+    keyboard.keyPressed(KEY_SPACE, false);
+    keyboard.keyPressed(KEY_ESCAPE, false);  // X repeating it
+    EXPECT_EQ(keyboard.takePresses(KEY_SPACE), 1);
+    EXPECT_EQ(keyboard.takePresses(KEY_ESCAPE), 0);  // still held since before the focus came
+
+    keyboard.keysStillHeld({});
+    EXPECT_FALSE(keyboard.waitingForRelease());
+    keyboard.keyPressed(KEY_ESCAPE, false);
+    EXPECT_EQ(keyboard.takePresses(KEY_ESCAPE), 1);
+}
+
+TEST(KeyboardTest, UnknownCodesHeldOnArrivalAreIgnored) {
+    Keyboard keyboard;
+    keyboard.heldOnArrival(-1);
+    keyboard.heldOnArrival(Keyboard::KEY_CODES);
+    tap(keyboard, KEY_SPACE);
+    EXPECT_EQ(keyboard.takePresses(KEY_SPACE), 1);
+}
+
 }  // namespace

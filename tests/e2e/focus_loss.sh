@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Losing the focus while Space or Escape is held leaves no phantom press behind: no present falls
-# afterwards and the game does not end, while a real press still works. Another window (an
+# Losing the focus while Space or Escape is held leaves no phantom press behind, and neither does
+# a key pressed in another window and held into the game: no present falls and the game does not
+# end, while a real press still works. Another window (an
 # xmessage) takes the focus; with no window manager under Xvfb the game gets a FocusOut.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/faults_lib.sh"
@@ -107,6 +108,16 @@ xdotool keyup space
 focus "$WINDOW"
 sleep "$FALL_SECONDS"
 expect_no_present "Space held, focus lost, released elsewhere"
+
+# Space pressed in another window and still held when the game gets the focus, for longer than
+# the X server waits before repeating it into the game, then released there.
+focus "$THIEF"
+xdotool keydown space
+sleep 0.2
+focus "$WINDOW"
+sleep "$HOLD_SECONDS"
+xdotool keyup space
+expect_no_present "Space pressed elsewhere, held into the game"
 
 # Escape pressed and released in another window.
 focus "$THIEF"
