@@ -42,7 +42,7 @@ bool openGlOnlyOnCpu(SDL_Window* window) {
     if (!xlib) return false;
     using QueryExtension = int (*)(::Display*, const char*, int*, int*, int*);
     const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
-    bool gpuReachable = query == nullptr;
+    bool gpuReachable = query == nullptr;  // cannot tell: let OpenGL itself say
     for (const char* extension : GPU_GL_X_EXTENSIONS) {
         int opcode = 0, event = 0, error = 0;
         if (query && query(system.info.x11.display, extension, &opcode, &event, &error)) {
