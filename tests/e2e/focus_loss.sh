@@ -11,15 +11,19 @@ if ! command -v xmessage >/dev/null; then
     exit "$SKIP"
 fi
 
-# The column a present falls through under the sleigh's sack, below the sleigh's runner. Night
-# sky, snowflakes and stars there are grey or blue; a present is red and green, so a pixel whose
-# strongest channel beats its weakest by more than COLOURFUL_SPREAD belongs to a present (or its
-# message). Tall houses and the argue markers reach into the column too, and they are colourful:
+# The column a present falls through, from under the sleigh's sack to the bottom of the window,
+# so that a present stays in sight for the whole 1.9 s of its fall, however slowly the pictures
+# come on a busy machine. Night sky, hills, snowflakes and stars there are grey or blue; a present
+# is red and green, so a pixel whose strongest channel beats its weakest by more than
+# COLOURFUL_SPREAD belongs to a present (or its message, which drifts out of the column within
+# 0.6 s). The houses and the argue markers pass through the column too, and they are colourful:
 # the game's copy gets grey ones, so nothing but a present can be mistaken for one.
-AREA=(420 155 70 180)
+AREA=(420 155 70 495)
 COLOURFUL_SPREAD=100
-# A present shows several hundred such pixels, the empty sky none.
-PRESENT_PIXELS=150
+# A present shows several hundred such pixels, even a sliver of one at the column's top dozens;
+# the empty column shows none.
+PRESENT_PIXELS=30
+WATCH_PICTURES=4
 INTRO_SECONDS=5.5
 # Longer than the X server's delay before it repeats a held key (660 ms by default).
 HOLD_SECONDS=1.5
@@ -41,16 +45,21 @@ colourful_pixels() {
         } END { print n + 0 }'
 }
 
-# Watches the column for $1 seconds, a picture about every 0.3 s (a present crosses it in about
-# 0.7 s); prints the most present-coloured pixels seen in one picture.
+# Watches the column for $1 seconds, at least WATCH_PICTURES pictures, as fast as they come (about
+# every 0.2 s on a quiet machine; they are looked at afterwards); prints the most
+# present-coloured pixels seen in one picture.
 most_colourful() {
-    local until_ms=$(($(date +%s%3N) + ${1%.*} * 1000)) most=0 n
-    while [ "$(date +%s%3N)" -lt "$until_ms" ]; do
-        shot watch
-        n="$(colourful_pixels "$WORK/watch.png")"
-        [ "$n" -gt "$most" ] && most="$n"
-        sleep 0.15
+    local until_ms=$(($(date +%s%3N) + ${1%.*} * 1000)) most=0 n taken=0 picture
+    while [ "$(date +%s%3N)" -lt "$until_ms" ] || [ "$taken" -lt "$WATCH_PICTURES" ]; do
+        taken=$((taken + 1))
+        shot "watch-$taken"
+        sleep 0.1
     done
+    for picture in "$WORK"/watch-*.png; do
+        n="$(colourful_pixels "$picture")"
+        [ "$n" -gt "$most" ] && most="$n"
+    done
+    rm -f "$WORK"/watch-*.png
     echo "$most"
 }
 
