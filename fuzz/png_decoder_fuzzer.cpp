@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/png_decoder.h"
+#include "tests/decode_outcome.h"
 
 // libFuzzer's own mutations, for the custom mutator below.
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
@@ -94,25 +95,6 @@ std::optional<Header> headerOf(const std::uint8_t* data, std::size_t size) {
     return Header{bigEndian32(data + IHDR_WIDTH_OFFSET), bigEndian32(data + IHDR_HEIGHT_OFFSET),
                   data[IHDR_BIT_DEPTH_OFFSET], data[IHDR_COLOUR_TYPE_OFFSET],
                   data[IHDR_INTERLACE_OFFSET]};
-}
-
-struct Outcome {
-    std::optional<DecodedImage> image;
-    std::string refusal;
-};
-
-template <typename Decode>
-Outcome attempt(Decode decode) {
-    Outcome outcome;
-    try {
-        outcome.image = decode();
-    } catch (const PngError& error) {
-        outcome.refusal = error.what();
-        if (outcome.refusal.empty()) {
-            finding("a refusal without a reason");
-        }
-    }
-    return outcome;
 }
 
 void checkImage(const DecodedImage& image, const std::optional<Header>& header) {
@@ -321,9 +303,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      (std::uint32_t{header->colourType} << 8) ^ header->interlace);
     }
 
-    const Outcome fromMemory = attempt([&] { return PngDecoder::decodeBuffer(data, size); });
+    const DecodeOutcome fromMemory =
+        attemptDecode([&] { return PngDecoder::decodeBuffer(data, size); });
     const std::string path = writeMemoryFile(data, size);
-    const Outcome fromFile = attempt([&] { return PngDecoder::decodeFile(path); });
+    const DecodeOutcome fromFile = attemptDecode([&] { return PngDecoder::decodeFile(path); });
 
     if (fromMemory.image.has_value() != fromFile.image.has_value()) {
         finding("memory and file disagree on acceptance", fromMemory.refusal + fromFile.refusal);
@@ -339,6 +322,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
+    if (fromMemory.refusal.empty() || fromFile.refusal.empty()) {
+        finding("a refusal without a reason");
+    }
     countFeature(hashWithoutDigits(fromMemory.refusal));
     // A refusal from a file names the file, so the player knows which picture to replace.
     if (fromFile.refusal.rfind(path + ": ", 0) != 0) {

@@ -13,26 +13,11 @@
 #include <vector>
 
 #include "platform/png_decoder.h"
+#include "tests/decode_outcome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    std::optional<DecodedImage> image;
-    std::string refusal;
-};
-
-template <typename Decode>
-Outcome attempt(Decode decode) {
-    Outcome outcome;
-    try {
-        outcome.image = decode();
-    } catch (const PngError& error) {
-        outcome.refusal = error.what();
-    }
-    return outcome;
-}
 
 std::vector<fs::path> fixtures() {
     std::vector<fs::path> paths;
@@ -54,9 +39,10 @@ TEST(PngFixtures, DecodeTheSameFromFileAndMemoryWithoutCrashing) {
     for (const fs::path& path : paths) {
         SCOPED_TRACE(path.filename().string());
         const std::vector<std::uint8_t> bytes = bytesOf(path);
-        const Outcome fromFile = attempt([&] { return PngDecoder::decodeFile(path.string()); });
-        const Outcome fromMemory =
-            attempt([&] { return PngDecoder::decodeBuffer(bytes.data(), bytes.size()); });
+        const DecodeOutcome fromFile =
+            attemptDecode([&] { return PngDecoder::decodeFile(path.string()); });
+        const DecodeOutcome fromMemory =
+            attemptDecode([&] { return PngDecoder::decodeBuffer(bytes.data(), bytes.size()); });
         ASSERT_EQ(fromFile.image.has_value(), fromMemory.image.has_value())
             << fromFile.refusal << " / " << fromMemory.refusal;
         if (fromFile.image) {
@@ -86,7 +72,8 @@ TEST(PngFixtures, KnownFixturesAreRefusedForTheirReason) {
         SCOPED_TRACE(expected.file);
         const fs::path path = fs::path(FIXTURE_DIR) / expected.file;
         ASSERT_TRUE(fs::exists(path));
-        const Outcome outcome = attempt([&] { return PngDecoder::decodeFile(path.string()); });
+        const DecodeOutcome outcome =
+            attemptDecode([&] { return PngDecoder::decodeFile(path.string()); });
         ASSERT_FALSE(outcome.image.has_value());
         EXPECT_NE(outcome.refusal.find(expected.refusalMentions), std::string::npos)
             << outcome.refusal;

@@ -6,7 +6,8 @@ GAME="$1"
 SEND_CLOSE="$2"
 SKIP=77
 
-if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+# A test about running without a display sets RUNS_WITHOUT_DISPLAY=1 before sourcing this.
+if [ -z "${RUNS_WITHOUT_DISPLAY:-}" ] && { [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; }; then
     echo "SKIP: no X display; scripts/test.sh runs these tests under its own Xvfb"
     exit "$SKIP"
 fi

@@ -1,22 +1,9 @@
 #!/usr/bin/env bash
 # Without a display the game cannot open its window: it ends at once with status 1 and a message
 # on stderr, instead of playing a game nobody can see. Needs no X server of its own.
-set -euo pipefail
-GAME="$1"
+RUNS_WITHOUT_DISPLAY=1
+source "$(dirname "$0")/lib.sh"
 START_SECONDS=20
-
-WORK="$(mktemp -d)"
-GAME_PID=""
-cleanup() {
-    if [ -n "$GAME_PID" ]; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "$WORK/err" ] && sed 's/^/  game stderr: /' "$WORK/err"
-    exit 1
-}
 
 # A display number no X server listens on.
 unused_display=""
