@@ -99,6 +99,10 @@ SDL_Renderer* createOpenGlRenderer(SDL_Window* window) {
 
 std::unique_ptr<Display> openGlOffscreen(int width, int height) {
     startVideo();
+    // Tests open and close many of these; starting the video driver for each one now and then
+    // fails to connect on a busy X server. One start, kept for the run, serves them all.
+    static const bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)videoKept;
     auto display =
         windowDisplay("offscreen", width, height, SDL_WINDOW_OPENGL, createOpenGlRenderer);
     display->keepHidden();

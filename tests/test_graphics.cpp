@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/font8x16.h"
@@ -24,22 +26,48 @@ constexpr int HEIGHT = 48;
 
 using Grid = std::vector<std::string>;
 
+// The drawing tests run on SDL's software renderer, which players without a GPU get, and, with
+// SCHLITTENPOST_TEST_RENDERER=opengl, on SDL's OpenGL renderer, which players with one get.
+bool onOpenGl() {
+    const char* renderer = std::getenv("SCHLITTENPOST_TEST_RENDERER");
+    return renderer && std::string(renderer) == "opengl";
+}
+
+// OpenGL may round a filtered or blended channel the other way: one unit either side.
+int channelTolerance() {
+    return onOpenGl() ? 1 : 0;
+}
+
+// Why the OpenGL renderer cannot be had here (no display, no OpenGL); empty when it can.
+std::string openGlMissing() {
+    if (!onOpenGl()) return "";
+    PlatformTesting::useTarget(PlatformTesting::Target::OPENGL_OFFSCREEN);
+    try {
+        Graphics::openWindow("probe", 1, 1);
+    } catch (const DisplayError& error) {
+        return error.what();
+    }
+    Graphics::closeWindow();
+    return "";
+}
+
+bool near(std::uint32_t a, std::uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int difference =
+            static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        if (std::abs(difference) > channelTolerance()) return false;
+    }
+    return true;
+}
+
 // Pixels as letters, so a misplaced picture shows up readably in a failure.
 char letterFor(std::uint32_t argb) {
-    switch (argb) {
-        case BLACK:
-            return '.';
-        case WHITE:
-            return 'W';
-        case RED:
-            return 'R';
-        case GREEN:
-            return 'G';
-        case BLUE:
-            return 'B';
-        default:
-            return '?';
+    constexpr std::pair<std::uint32_t, char> LETTERS[] = {
+        {BLACK, '.'}, {WHITE, 'W'}, {RED, 'R'}, {GREEN, 'G'}, {BLUE, 'B'}};
+    for (const auto& [colour, letter] : LETTERS) {
+        if (near(argb, colour)) return letter;
     }
+    return '?';
 }
 
 std::uint32_t colourFor(char letter) {
@@ -97,7 +125,8 @@ void resetDrawingState() {
 }
 
 void openOffscreen(int width = WIDTH, int height = HEIGHT) {
-    PlatformTesting::useTarget(PlatformTesting::Target::OFFSCREEN);
+    PlatformTesting::useTarget(onOpenGl() ? PlatformTesting::Target::OPENGL_OFFSCREEN
+                                          : PlatformTesting::Target::OFFSCREEN);
     Graphics::openWindow("test", width, height);
     Graphics::cls();
 }
@@ -106,6 +135,7 @@ class GraphicsTest : public ::testing::Test {
    protected:
     void SetUp() override {
         resetDrawingState();
+        if (const std::string missing = openGlMissing(); !missing.empty()) GTEST_SKIP() << missing;
         openOffscreen();
     }
     void TearDown() override {
@@ -352,7 +382,9 @@ TEST_P(GraphicsTintTest, ColourAndOpacityModulateThePicture) {
     Graphics::setAlpha(c.alpha);
     Graphics::drawImage(picture, 4, 4);
     for (const auto& [x, y] : {std::pair{4, 4}, {5, 4}, {4, 5}, {5, 5}}) {
-        EXPECT_EQ(at(x, y), c.expected) << std::hex << at(x, y) << " at " << x << ", " << y;
+        EXPECT_TRUE(near(at(x, y), c.expected))
+            << std::hex << at(x, y) << " instead of " << c.expected << " at " << std::dec << x
+            << ", " << y;
     }
     EXPECT_EQ(at(3, 4), BLACK);
     EXPECT_EQ(at(6, 5), BLACK);
@@ -387,7 +419,10 @@ TEST_F(GraphicsTest, TransparentPixelsLeaveWhatIsBehind) {
 // For tests that open displays of their own.
 class GraphicsOwnDisplayTest : public ::testing::Test {
    protected:
-    void SetUp() override { resetDrawingState(); }
+    void SetUp() override {
+        resetDrawingState();
+        if (const std::string missing = openGlMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    }
     void TearDown() override {
         Graphics::closeWindow();
         resetDrawingState();
