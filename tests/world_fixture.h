@@ -34,23 +34,19 @@ class WorldTest : public ::testing::Test {
     static constexpr std::uint64_t SEED = 20241224;
 
     void SetUp() override {
-        releaseWorld();
+        Program::releaseWorld();
+        resetDrawingState();
         Random::seed(SEED);
     }
 
     void TearDown() override {
-        releaseWorld();
+        Program::releaseWorld();
+        resetDrawingState();
         Graphics::closeWindow();
         Graphics::useTarget(Graphics::Target::WINDOW);
     }
 
-    static void releaseWorld() {
-        TPresent::releaseAll();
-        THouse::releaseAll();
-        TSnowflake::releaseAll();
-        TMessage::releaseAll();
-        TPlayerState::reset();
-        Input::reset();
+    static void resetDrawingState() {
         Graphics::setColor(255, 255, 255);
         Graphics::setAlpha(1.0f);
         Graphics::setRotation(0.0f);
@@ -123,15 +119,8 @@ class WatchedClock final : public Clock {
 class WatchedGame {
    public:
     explicit WatchedGame(std::uint64_t seed = 1, Graphics::Target target = Graphics::Target::NONE)
-        : program(prepared(clock, target), seed) {}
+        : program(prepareGame(clock, target), seed) {}
 
     WatchedClock clock;
     Program program;
-
-   private:
-    static Clock& prepared(WatchedClock& clock, Graphics::Target target) {
-        enterSourceTree();
-        Graphics::useTarget(target);
-        return clock;
-    }
 };
