@@ -13,16 +13,14 @@ void enterSourceTree() {
     if (chdir(tree.c_str()) != 0) throw std::runtime_error("cannot enter " + tree);
 }
 
-namespace {
-Clock& preparedClock(FakeClock& clock, Graphics::Target target) {
+Clock& prepareGame(Clock& clock, Graphics::Target target) {
     enterSourceTree();
     Graphics::useTarget(target);
     return clock;
 }
-}  // namespace
 
 HeadlessGame::HeadlessGame(std::uint64_t seed, Graphics::Target target)
-    : program(preparedClock(clock, target), seed) {}
+    : program(prepareGame(clock, target), seed) {}
 
 std::optional<int> HeadlessGame::step() { return program.step(); }
 
