@@ -3,7 +3,6 @@
 // the window's size. Each case also reports the allocations it makes (SDL's included).
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <stdexcept>
@@ -11,12 +10,11 @@
 #include "bench/allocation_counter.h"
 #include "effects/message.h"
 #include "effects/snowflake.h"
-#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/input.h"
 #include "platform/testing.h"
 #include "shell/player_state.h"
-#include "shell/program.h"
+#include "shell/screen.h"
+#include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
 #include "world/present.h"
@@ -30,38 +28,17 @@ constexpr int STEPS_PER_PRESS = 40;  // Space once a second, as scripts/bench.sh
 constexpr int SCENE_STEPS = 400;
 constexpr int SCENE_STEP_LIMIT = 4000;
 
-// Time that passes only when the game sleeps: the tick timer never really waits.
-class FakeClock final : public Clock {
-   public:
-    std::uint64_t milliseconds() override { return now_; }
-    void sleep(std::uint32_t ms) override { now_ += ms; }
-
-   private:
-    std::uint64_t now_ = 1000;
-};
-
-// The game reads media/ from the current folder.
-Clock& enterSourceTree(FakeClock& clock, PlatformTesting::Target target) {
-    if (chdir(SOURCE_DIR) != 0) throw std::runtime_error("cannot enter " SOURCE_DIR);
-    PlatformTesting::useTarget(target);
-    return clock;
-}
-
-// The whole game on a fake clock, with Space pressed once a second. Presents that miss cost play
-// time, so the game would end within half a minute; the benchmark keeps it in play by giving the
-// time back, which no step's work depends on.
+// The whole headless game of the tests, with Space pressed once a second. Presents that miss cost
+// play time, so the game would end within half a minute; the benchmark keeps it in play by giving
+// the time back, which no step's work depends on.
 class PlayedGame {
    public:
-    explicit PlayedGame(PlatformTesting::Target target)
-        : program_(enterSourceTree(clock_, target), SEED) {}
+    explicit PlayedGame(PlatformTesting::Target target) : game_(SEED, target) {}
 
     void step() {
-        if (++steps_ % STEPS_PER_PRESS == 0) {
-            PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
-            PlatformTesting::keyboard().keyReleased(KEY_SPACE);
-        }
+        if (++steps_ % STEPS_PER_PRESS == 0) game_.pressSpace();
         TPlayerState::timeLeft = TPlayerState::START_TIME;
-        if (program_.step()) throw std::logic_error("the game ended during a benchmark");
+        if (game_.step()) throw std::logic_error("the game ended during a benchmark");
     }
 
     void playTypicalScene() {
@@ -69,11 +46,10 @@ class PlayedGame {
         for (int i = SCENE_STEPS; i < SCENE_STEP_LIMIT && TArgue::argueList.empty(); ++i) step();
     }
 
-    TScreen& screen() { return program_.screen(); }
+    TScreen& screen() { return game_.program.screen(); }
 
    private:
-    FakeClock clock_;
-    Program program_;
+    HeadlessGame game_;
     int steps_ = 0;
 };
 

@@ -24,8 +24,6 @@ extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, st
 
 namespace {
 
-// The decoder's own budget (png_decoder.cpp); a success beyond it is a finding.
-constexpr std::uint64_t MAX_DECODED_BYTES = std::uint64_t{32} * 1024 * 1024;
 constexpr std::uint64_t BYTES_PER_PIXEL = 4;
 
 constexpr std::size_t SIGNATURE_BYTES = 8;
@@ -107,7 +105,8 @@ void checkImage(const DecodedImage& image, const std::optional<Header>& header) 
     if (image.argb.size() != pixels) {
         finding("pixel count does not match the size");
     }
-    if (pixels * BYTES_PER_PIXEL > MAX_DECODED_BYTES) {
+    // A success beyond the decoder's own budget is a finding.
+    if (pixels * BYTES_PER_PIXEL > PngDecoder::MAX_DECODED_BYTES) {
         finding("accepted a picture over the decoded-size budget");
     }
     if (!header || header->width != static_cast<std::uint32_t>(image.width) ||
@@ -335,7 +334,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::uint64_t{header->width} * header->height * BYTES_PER_PIXEL;
         if (header->width > static_cast<std::uint32_t>(PngDecoder::MAX_SIDE) ||
             header->height > static_cast<std::uint32_t>(PngDecoder::MAX_SIDE) ||
-            declared > MAX_DECODED_BYTES) {
+            declared > PngDecoder::MAX_DECODED_BYTES) {
             countFeature(hashWithoutDigits("oversized"));
         }
     }

@@ -25,9 +25,6 @@ constexpr std::uint32_t CHANNEL_MASK = 0xFF;
 constexpr std::uint32_t RGB_MASK = 0x00FFFFFF;
 constexpr std::uint32_t TRANSPARENT_BLACK = 0;
 
-// 8 Mi pixels (4096 x 2048, say): far beyond any picture the game draws, yet it bounds the
-// allocation, since each side may reach MAX_SIDE but both at once would need 64 MiB.
-constexpr std::uint64_t MAX_DECODED_BYTES = std::uint64_t{32} * 1024 * 1024;
 // Ancillary chunks are never used; these limits only keep hostile files from hoarding memory.
 constexpr png_uint_32 MAX_CACHED_CHUNKS = 64;
 constexpr png_alloc_size_t MAX_CHUNK_BYTES = png_alloc_size_t{4} * 1024 * 1024;
@@ -36,16 +33,20 @@ constexpr png_alloc_size_t MAX_CHUNK_BYTES = png_alloc_size_t{4} * 1024 * 1024;
 constexpr int ALL_BUT_ESSENTIAL_CHUNKS = -1;
 // A valid file within the pixel budget is far smaller; this stops endless sources like pipes.
 constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} * 1024 * 1024;
-constexpr std::size_t FILE_READ_BLOCK = std::size_t{64} * 1024;
 
 constexpr std::size_t MESSAGE_CAPACITY = 256;
+
+constexpr const char* TRUNCATED = "the file is truncated: it ends before the picture is complete";
 
 // Everything libpng's callbacks and the setjmp frame touch. Plain data only: a longjmp can
 // abandon it halfway without skipping a destructor.
 struct PngSession {
+    // The bytes come either from memory (data, size) or from an open file.
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
-    std::size_t offset = 0;
+    std::FILE* file = nullptr;
+    std::size_t offset = 0;  // bytes consumed so far, the signature included
+    bool fileFault = false;  // the file could not be read, as opposed to holding a bad picture
 
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -81,10 +82,40 @@ void onPngWarning(png_structp png, png_const_charp message) {
 void readFromBuffer(png_structp png, png_bytep out, std::size_t length) {
     auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
     if (length > session->size - session->offset) {
-        png_error(png, "the file is truncated: it ends before the picture is complete");
+        png_error(png, TRUNCATED);
     }
     std::memcpy(out, session->data + session->offset, length);
     session->offset += length;
+}
+
+std::string errnoText(int code) {
+    return std::error_code(code, std::generic_category()).message();
+}
+
+// Reads only what libpng asks for, so a picture refused from its header costs no more than the
+// header, however large the file.
+void readFromFile(png_structp png, png_bytep out, std::size_t length) {
+    auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
+    if (length > MAX_FILE_BYTES - session->offset) {
+        session->fileFault = true;
+        png_error(png, "the file is larger than any picture the game accepts");
+    }
+    const std::size_t got = std::fread(out, 1, length, session->file);
+    session->offset += got;
+    if (got == length) {
+        return;
+    }
+    if (std::ferror(session->file) == 0) {
+        png_error(png, TRUNCATED);
+    }
+    session->fileFault = true;
+    {
+        // Gone before the jump, which skips every destructor.
+        const std::string reason = errnoText(errno);
+        std::snprintf(session->scratch, MESSAGE_CAPACITY, "cannot read the file: %s",
+                      reason.c_str());
+    }
+    png_error(png, session->scratch);
 }
 
 // May longjmp. Reads the header, refuses oversized pictures and sets up the transformations
@@ -124,11 +155,11 @@ void readHeader(PngSession* session) {
         png_error(png, session->scratch);
     }
     const std::uint64_t decodedBytes = std::uint64_t{width} * height * OUTPUT_CHANNELS;
-    if (decodedBytes > MAX_DECODED_BYTES) {
+    if (decodedBytes > PngDecoder::MAX_DECODED_BYTES) {
         std::snprintf(session->scratch, MESSAGE_CAPACITY,
                       "the picture is %u x %u pixels, more than the %llu MiB allowed",
                       static_cast<unsigned>(width), static_cast<unsigned>(height),
-                      static_cast<unsigned long long>(MAX_DECODED_BYTES >> 20));
+                      static_cast<unsigned long long>(PngDecoder::MAX_DECODED_BYTES >> 20));
         png_error(png, session->scratch);
     }
 
@@ -185,7 +216,7 @@ bool runStage(PngSession* session, Stage stage) {
 
 class ReadStruct {
    public:
-    explicit ReadStruct(PngSession* session) : session_(session) {
+    ReadStruct(PngSession* session, png_rw_ptr read) : session_(session) {
         session->png =
             png_create_read_struct(PNG_LIBPNG_VER_STRING, session, onPngError, onPngWarning);
         if (session->png == nullptr) {
@@ -196,7 +227,7 @@ class ReadStruct {
             png_destroy_read_struct(&session->png, nullptr, nullptr);
             throw PngError("cannot start the PNG reader (out of memory?)");
         }
-        png_set_read_fn(session->png, session, readFromBuffer);
+        png_set_read_fn(session->png, session, read);
     }
     ~ReadStruct() { png_destroy_read_struct(&session_->png, &session_->info, nullptr); }
     ReadStruct(const ReadStruct&) = delete;
@@ -207,13 +238,14 @@ class ReadStruct {
 };
 
 [[noreturn]] void throwFailure(const PngSession& session) {
-    std::string reason = session.error[0] != '\0' ? session.error : "unknown libpng failure";
+    std::string reason = session.fileFault ? "" : "cannot decode PNG: ";
+    reason += session.error[0] != '\0' ? session.error : "unknown libpng failure";
     if (session.warnings[0] != '\0') {
         reason += " (libpng warned: ";
         reason += session.warnings;
         reason += ")";
     }
-    throw PngError("cannot decode PNG: " + reason);
+    throw PngError(reason);
 }
 
 std::uint32_t packArgb(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
@@ -283,13 +315,9 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string errnoText(int code) {
-    return std::error_code(code, std::generic_category()).message();
-}
-
-}  // namespace
-
-DecodedImage PngDecoder::decodeBuffer(const std::uint8_t* data, std::size_t size) {
+// Refuses what cannot be a PNG before libpng starts. `size` bytes are at hand: the whole input,
+// or at least one byte more than the signature when there is more.
+void checkStart(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size == 0) {
         throw PngError("cannot decode PNG: there are no bytes to decode (empty file?)");
     }
@@ -300,33 +328,62 @@ DecodedImage PngDecoder::decodeBuffer(const std::uint8_t* data, std::size_t size
     if (size <= SIGNATURE_BYTES) {
         throw PngError("cannot decode PNG: the file is truncated: it holds only the signature");
     }
+}
 
+// The session's source is set and its signature consumed.
+DecodedImage decodeSession(PngSession* session, png_rw_ptr read) {
+    ReadStruct readStruct(session, read);
+    if (!runStage(session, Stage::HEADER)) {
+        throwFailure(*session);
+    }
+    DecodedImage image;
+    image.width = static_cast<int>(session->width);
+    image.height = static_cast<int>(session->height);
+    image.argb.resize(std::size_t{session->width} * session->height);
+    // Each 32-bit element holds exactly one RGBA quadruple, so libpng can write rows straight
+    // into the result and the repacking happens in place.
+    static_assert(sizeof(std::uint32_t) == OUTPUT_CHANNELS);
+    session->pixels = reinterpret_cast<std::uint8_t*>(image.argb.data());
+    if (!runStage(session, Stage::PIXELS)) {
+        throwFailure(*session);
+    }
+
+    rgbaBytesToArgb(image.argb);
+    if (session->masked) {
+        applyMask(image);
+    }
+    return image;
+}
+
+DecodedImage decodeOpenFile(std::FILE* file) {
+    // One byte past the signature tells a bare signature from the start of a picture.
+    std::array<std::uint8_t, SIGNATURE_BYTES + 1> start{};
+    const std::size_t got = std::fread(start.data(), 1, start.size(), file);
+    if (std::ferror(file) != 0) {
+        const int code = errno;
+        throw PngError("cannot read the file: " + errnoText(code));
+    }
+    if (got == 0) {
+        throw PngError("the file is empty");
+    }
+    checkStart(start.data(), got);
+    // One byte of push-back is always granted.
+    std::ungetc(start[SIGNATURE_BYTES], file);
+    PngSession session;
+    session.file = file;
+    session.offset = SIGNATURE_BYTES;
+    return decodeSession(&session, readFromFile);
+}
+
+}  // namespace
+
+DecodedImage PngDecoder::decodeBuffer(const std::uint8_t* data, std::size_t size) {
+    checkStart(data, size);
     PngSession session;
     session.data = data;
     session.size = size;
     session.offset = SIGNATURE_BYTES;
-    ReadStruct readStruct(&session);
-
-    if (!runStage(&session, Stage::HEADER)) {
-        throwFailure(session);
-    }
-    DecodedImage image;
-    image.width = static_cast<int>(session.width);
-    image.height = static_cast<int>(session.height);
-    image.argb.resize(std::size_t{session.width} * session.height);
-    // Each 32-bit element holds exactly one RGBA quadruple, so libpng can write rows straight
-    // into the result and the repacking happens in place.
-    static_assert(sizeof(std::uint32_t) == OUTPUT_CHANNELS);
-    session.pixels = reinterpret_cast<std::uint8_t*>(image.argb.data());
-    if (!runStage(&session, Stage::PIXELS)) {
-        throwFailure(session);
-    }
-
-    rgbaBytesToArgb(image.argb);
-    if (session.masked) {
-        applyMask(image);
-    }
-    return image;
+    return decodeSession(&session, readFromBuffer);
 }
 
 DecodedImage PngDecoder::decodeFile(const std::string& path) {
@@ -335,27 +392,8 @@ DecodedImage PngDecoder::decodeFile(const std::string& path) {
         const int code = errno;
         throw PngError(path + ": cannot open the file: " + errnoText(code));
     }
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, FILE_READ_BLOCK> block{};
-    for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-        bytes.insert(bytes.end(), block.begin(), block.begin() + got);
-        if (bytes.size() > MAX_FILE_BYTES) {
-            throw PngError(path + ": the file is larger than any picture the game accepts");
-        }
-        if (got < block.size()) {
-            break;
-        }
-    }
-    if (std::ferror(file.get()) != 0) {
-        const int code = errno;
-        throw PngError(path + ": cannot read the file: " + errnoText(code));
-    }
-    if (bytes.empty()) {
-        throw PngError(path + ": the file is empty");
-    }
     try {
-        return decodeBuffer(bytes.data(), bytes.size());
+        return decodeOpenFile(file.get());
     } catch (const PngError& error) {
         throw PngError(path + ": " + error.what());
     }

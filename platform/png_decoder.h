@@ -26,7 +26,12 @@ class PngDecoder {
    public:
     // Larger pictures are refused from their header, before anything is allocated.
     static constexpr int MAX_SIDE = 4096;
+    // 8 Mi pixels (4096 x 2048, say): far beyond any picture the game draws, yet it bounds the
+    // allocation, since each side may reach MAX_SIDE but both at once would need 64 MiB.
+    static constexpr std::uint64_t MAX_DECODED_BYTES = std::uint64_t{32} * 1024 * 1024;
 
+    // Reads only as far as the picture goes: a file whose header is refused costs no more than
+    // its header.
     static DecodedImage decodeFile(const std::string& path);
     static DecodedImage decodeBuffer(const std::uint8_t* data, std::size_t size);
 };

@@ -8,9 +8,7 @@
 #include "world/house.h"
 #include "world/present.h"
 
-namespace {
-// Everything the kinds own, so a new game starts from nothing and an ended one leaves nothing.
-void releaseWorld() {
+void Program::releaseWorld() {
     TPresent::releaseAll();
     THouse::releaseAll();  // and the argue markers with the houses
     TSnowflake::releaseAll();
@@ -18,7 +16,6 @@ void releaseWorld() {
     TPlayerState::reset();
     Input::reset();
 }
-}  // namespace
 
 Program::Program(Clock& clock, std::uint64_t seed)
     : frameTimer_(clock, [] { Input::pumpEvents(); }) {

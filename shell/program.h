@@ -29,6 +29,10 @@ class Program {
 
     TScreen& screen() { return *gameScreen_; }
 
+    // Everything the kinds own, so a new game starts from nothing and an ended one leaves
+    // nothing.
+    static void releaseWorld();
+
    private:
     TickTimer frameTimer_;
     std::unique_ptr<TScreen> gameScreen_;

@@ -14,20 +14,16 @@ void enterSourceTree() {
     if (chdir(tree.c_str()) != 0) throw std::runtime_error("cannot enter " + tree);
 }
 
-namespace {
-Clock& preparedClock(FakeClock& clock, PlatformTesting::Target target) {
+Clock& prepareGame(Clock& clock, PlatformTesting::Target target) {
     enterSourceTree();
     PlatformTesting::useTarget(target);
     return clock;
 }
-}  // namespace
 
 HeadlessGame::HeadlessGame(std::uint64_t seed, PlatformTesting::Target target)
-    : program(preparedClock(clock, target), seed) {}
+    : program(prepareGame(clock, target), seed) {}
 
-std::optional<int> HeadlessGame::step() {
-    return program.step();
-}
+std::optional<int> HeadlessGame::step() { return program.step(); }
 
 int HeadlessGame::runUntilEnd(int stepLimit, std::optional<int>* status) {
     for (int steps = 1; steps <= stepLimit; ++steps) {

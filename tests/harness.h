@@ -24,6 +24,10 @@ class FakeClock final : public Clock {
 // Makes media/ of the source tree reachable as the game expects it, beside the current folder.
 void enterSourceTree();
 
+// Enters the source tree and sends drawing to `target`; returns `clock` for the Program about to
+// start on it.
+Clock& prepareGame(Clock& clock, PlatformTesting::Target target);
+
 // The whole game with no window and no waiting: a fixed seed, keys pressed by the test, and the
 // world read back through the kinds' lists.
 class HeadlessGame {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/png_decoder.h"
+#include "tests/noise_png.h"
 
 namespace {
 
@@ -608,6 +609,21 @@ TEST_F(PngDecoderFile, EmptyFileIsNamedAndCalledEmpty) {
 
 TEST_F(PngDecoderFile, DirectoryIsRefused) {
     EXPECT_TRUE(contains(refusalOfFile(dir_), dir_.string()));
+}
+
+// A well-formed file of about 25 MB: its picture is refused from the header, so what follows
+// the header, whole or cut short, makes no difference to the reason.
+TEST_F(PngDecoderFile, HugePictureIsRefusedFromItsHeaderWhateverFollows) {
+    constexpr std::uint32_t HUGE_SIDE = 20000;
+    const fs::path path = dir_ / "huge.png";
+    writeNoisePng(path, HUGE_SIDE, HUGE_SIDE);
+    const std::string wholeFile = refusalOfFile(path);
+    fs::resize_file(path, fs::file_size(path) / 2);
+    for (const std::string& reason : {wholeFile, refusalOfFile(path)}) {
+        EXPECT_EQ(reason.rfind(path.string() + ": ", 0), 0U) << reason;
+        EXPECT_TRUE(contains(reason, "width exceeds")) << reason;
+        EXPECT_FALSE(contains(reason, "truncated")) << reason;
+    }
 }
 
 TEST_F(PngDecoderFile, DecodeErrorsNameTheFile) {

@@ -16,11 +16,11 @@
 #include "effects/snowflake.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/testing.h"
 #include "platform/input.h"
 #include "platform/object_list.h"
 #include "platform/picture.h"
 #include "platform/random.h"
-#include "platform/testing.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
 #include "tests/harness.h"
@@ -35,23 +35,19 @@ class WorldTest : public ::testing::Test {
     static constexpr std::uint64_t SEED = 20241224;
 
     void SetUp() override {
-        releaseWorld();
+        Program::releaseWorld();
+        resetDrawingState();
         Random::seed(SEED);
     }
 
     void TearDown() override {
-        releaseWorld();
+        Program::releaseWorld();
+        resetDrawingState();
         Graphics::closeWindow();
         PlatformTesting::useTarget(PlatformTesting::Target::WINDOW);
     }
 
-    static void releaseWorld() {
-        TPresent::releaseAll();
-        THouse::releaseAll();
-        TSnowflake::releaseAll();
-        TMessage::releaseAll();
-        TPlayerState::reset();
-        Input::reset();
+    static void resetDrawingState() {
         Graphics::setColor(255, 255, 255);
         Graphics::setAlpha(1.0f);
         Graphics::setRotation(0.0f);
@@ -123,17 +119,9 @@ class WatchedClock final : public Clock {
 // are the only place a test can see it from.
 class WatchedGame {
    public:
-    explicit WatchedGame(std::uint64_t seed = 1,
-                         PlatformTesting::Target target = PlatformTesting::Target::NONE)
-        : program(prepared(clock, target), seed) {}
+    explicit WatchedGame(std::uint64_t seed = 1, PlatformTesting::Target target = PlatformTesting::Target::NONE)
+        : program(prepareGame(clock, target), seed) {}
 
     WatchedClock clock;
     Program program;
-
-   private:
-    static Clock& prepared(WatchedClock& clock, PlatformTesting::Target target) {
-        enterSourceTree();
-        PlatformTesting::useTarget(target);
-        return clock;
-    }
 };
