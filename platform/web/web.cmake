@@ -26,11 +26,16 @@ target_link_options(schlittenpost PRIVATE
     -sMINIFY_HTML=0)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/media)
 add_custom_command(TARGET schlittenpost POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_DIR}/index.html ${WEB_SITE_DIR}/index.html)
+    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_DIR}/index.html ${WEB_SITE_DIR}/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy
+            ${CMAKE_SOURCE_DIR}/packaging/icons/48x48/apps/schlittenpost.png ${WEB_SITE_DIR}/icon.png)
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
-    foreach(test_target unit_tests game_memcheck)
-        target_link_options(${test_target} PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
-    endforeach()
+    target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
+    # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too.
+    get_target_property(TEST_SOURCES unit_tests SOURCES)
+    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_soak\\.cpp$")
+    set_target_properties(unit_tests PROPERTIES SOURCES "${TEST_SOURCES}")
+    set_target_properties(game_memcheck PROPERTIES EXCLUDE_FROM_ALL ON)
 endif()
