@@ -1,14 +1,6 @@
 # The browser build: the game as site/ in the build folder (index.html, schlittenpost.js, .wasm,
 # .data with the pictures), and the unit tests run by node with the host's files at hand.
 
-# The browser's clock, sleeping by handing the page back to the browser; no window system to ask
-# about held keys.
-get_target_property(CORE_SOURCES schlittenpost_core SOURCES)
-list(REMOVE_ITEM CORE_SOURCES platform/clock.cpp platform/held_keys.cpp platform/renderer_choice.cpp)
-list(APPEND CORE_SOURCES platform/web/clock.cpp platform/web/held_keys.cpp
-    platform/web/renderer_choice.cpp)
-set_target_properties(schlittenpost_core PROPERTIES SOURCES "${CORE_SOURCES}")
-
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/packaging/web)
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
@@ -22,13 +14,24 @@ target_link_options(schlittenpost PRIVATE
     # Returning from main() ends the program: the page hears of it through Module.onExit.
     -sEXIT_RUNTIME
     -sENVIRONMENT=web
-    -sEXPORTED_RUNTIME_METHODS=ENV,FS
-    -sMINIFY_HTML=0)
-set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/media)
-add_custom_command(TARGET schlittenpost POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_DIR}/index.html ${WEB_SITE_DIR}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy
-            ${CMAKE_SOURCE_DIR}/packaging/icons/48x48/apps/schlittenpost.png ${WEB_SITE_DIR}/icon.png)
+    -sEXPORTED_RUNTIME_METHODS=ENV,FS)
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
+
+# The page and its icon beside the program.
+set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/index.html=index.html
+    ${CMAKE_SOURCE_DIR}/packaging/icons/48x48/apps/schlittenpost.png=icon.png)
+set(WEB_PAGE_COPIES)
+foreach(pair IN LISTS WEB_PAGE_FILES)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    add_custom_command(OUTPUT ${WEB_SITE_DIR}/${to}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${WEB_SITE_DIR}/${to}
+        DEPENDS ${from} VERBATIM)
+    list(APPEND WEB_PAGE_COPIES ${WEB_SITE_DIR}/${to})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES})
+add_dependencies(schlittenpost web_page)
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
