@@ -42,3 +42,19 @@ if(TARGET unit_tests)
     set_target_properties(unit_tests PROPERTIES SOURCES "${TEST_SOURCES}")
     set_target_properties(game_memcheck PROPERTIES EXCLUDE_FROM_ALL ON)
 endif()
+
+if(TARGET unit_tests)
+    # One run of the whole wasm test program: node starting once per test case would cost
+    # seconds each. The cases stay registered one by one (label unit) for running them singly.
+    add_test(NAME web_unit_tests COMMAND unit_tests)
+    set_tests_properties(web_unit_tests PROPERTIES LABELS "web;web_unit" TIMEOUT 1200)
+
+    # The page in Debian's chromium, driven by playwright-core (tests/web/).
+    set(WEB_E2E_TESTS first_frame space_drops_present tap_drops_present escape_ends
+        broken_picture game_over_ends)
+    foreach(name IN LISTS WEB_E2E_TESTS)
+        add_test(NAME web_e2e_${name}
+            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/e2e.mjs ${name} ${WEB_SITE_DIR})
+        set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
+    endforeach()
+endif()
