@@ -7,6 +7,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/web-env.sh"
 
+printf '\n=== %s ===\n' "The browser build: unit tests under node, the page in headless chromium"
 need_web_packages
 need_packages chromium
 cd "$root"

@@ -1,6 +1,6 @@
 // Figures of the web build in headless chromium: node bench.mjs SITE_FOLDER [RUNS] [SECONDS].
-// For each renderer (WebGL through SDL's OpenGL ES 2 renderer, and SDL's software renderer
-// drawing into the canvas) and each run, a fresh browser plays SECONDS (60) untouched:
+// For each renderer, forced (WebGL through SDL's OpenGL ES 2 renderer, and SDL's software renderer
+// drawing into the canvas; the game itself takes WebGL only where it reaches a GPU), and each run, a fresh browser plays SECONDS (60) untouched:
 //   steps          frames presented in those seconds (from the game's measuring log; 40 a second)
 //   main ms/step   the page's main-thread busy time (chromium's TaskDuration) per step
 //   first frame ms from the start of the navigation to the first presented frame
@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { CALL_TIMEOUT_MS, launch, serve, sleep } from "./lib.mjs";
 
-const RENDERERS = { webgl: "", software: "?renderer=software" };
+const RENDERERS = { webgl: "?renderer=opengles2", software: "?renderer=software" };
 const LOG = "/frames.log";
 
 function median(values) {
