@@ -8,10 +8,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/web-env.sh"
+source "$root/scripts/lib/web-deps.sh"
 
 port="${1:-8000}"
 need_web_packages
 cd "$root"
+build_web_deps "$root/build/web/deps"  # the web preset's folder
 cmake --preset web >/dev/null
 cmake --build --preset web --target schlittenpost
 site="$root/build/web/site"

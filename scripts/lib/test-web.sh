@@ -6,6 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/web-env.sh"
+source "$root/scripts/lib/web-deps.sh"
 
 printf '\n=== %s ===\n' "The browser build: unit tests under node, the page in headless chromium"
 need_web_packages
@@ -13,6 +14,7 @@ need_packages chromium
 cd "$root"
 # playwright-core as pinned in package-lock.json; it drives the system's chromium, downloads none.
 (cd tests/web && npm ci --no-audit --no-fund --silent)
+build_web_deps "$root/build/web/deps"  # the web preset's folder
 cmake --preset web >/dev/null
 cmake --build --preset web
 ctest --preset web
