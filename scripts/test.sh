@@ -38,4 +38,6 @@ section "A whole headless game under valgrind's memcheck"
 section "End-to-end tests in a real window"
 ctest --preset e2e || failed=1
 
+"$root/scripts/lib/test-web.sh" || failed=1
+
 exit "$failed"

@@ -1,0 +1,40 @@
+#include "platform/clock.h"
+
+#include <emscripten.h>
+
+#include <chrono>
+
+namespace {
+constexpr double MICROSECONDS_PER_MILLISECOND = 1000.0;
+
+// The browser's clock, and sleeps that hand the main thread back to the browser (the build
+// links with ASYNCIFY): a thread sleep here would freeze the page, events and drawing included.
+class BrowserClock final : public Clock {
+   public:
+    std::uint64_t milliseconds() override { return static_cast<std::uint64_t>(sinceStart()); }
+    void sleep(std::uint32_t milliseconds) override { emscripten_sleep(milliseconds); }
+
+    std::uint64_t microseconds() override {
+        return static_cast<std::uint64_t>(sinceStart() * MICROSECONDS_PER_MILLISECOND);
+    }
+    // The browser's timers count whole milliseconds.
+    void sleepMicroseconds(std::uint64_t microseconds) override {
+        emscripten_sleep(static_cast<unsigned>((microseconds + 999) / 1000));
+    }
+
+   private:
+    double sinceStart() const { return emscripten_get_now() - start_; }
+
+    const double start_ = emscripten_get_now();
+};
+}  // namespace
+
+Clock& Clock::system() {
+    static BrowserClock clock;
+    return clock;
+}
+
+std::uint64_t Clock::wallMilliseconds() {
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
+}

@@ -1,0 +1,60 @@
+# The browser build: the game as site/ in the build folder (index.html, schlittenpost.js, .wasm,
+# .data with the pictures), and the unit tests run by node with the host's files at hand.
+
+set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/packaging/web)
+set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
+target_link_options(schlittenpost PRIVATE
+    # The game's loops wait on the timer where the desktop sleeps: ASYNCIFY turns every such
+    # wait into a return to the browser, which draws the frame and hands over the key events.
+    -sASYNCIFY
+    -sASYNCIFY_STACK_SIZE=65536
+    --preload-file ${CMAKE_SOURCE_DIR}/media@/media
+    -sALLOW_MEMORY_GROWTH
+    # Returning from main() ends the program: the page hears of it through Module.onExit.
+    -sEXIT_RUNTIME
+    -sENVIRONMENT=web
+    -sEXPORTED_RUNTIME_METHODS=ENV,FS)
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
+
+# The page and its icon beside the program.
+set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/index.html=index.html
+    ${CMAKE_SOURCE_DIR}/packaging/icons/48x48/apps/schlittenpost.png=icon.png)
+set(WEB_PAGE_COPIES)
+foreach(pair IN LISTS WEB_PAGE_FILES)
+    string(REPLACE "=" ";" pair ${pair})
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    add_custom_command(OUTPUT ${WEB_SITE_DIR}/${to}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${WEB_SITE_DIR}/${to}
+        DEPENDS ${from} VERBATIM)
+    list(APPEND WEB_PAGE_COPIES ${WEB_SITE_DIR}/${to})
+endforeach()
+add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES})
+add_dependencies(schlittenpost web_page)
+
+if(TARGET unit_tests)
+    # Fixtures and pictures are read straight from the host's folders.
+    target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
+    # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too.
+    get_target_property(TEST_SOURCES unit_tests SOURCES)
+    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_soak\\.cpp$")
+    set_target_properties(unit_tests PROPERTIES SOURCES "${TEST_SOURCES}")
+    set_target_properties(game_memcheck PROPERTIES EXCLUDE_FROM_ALL ON)
+endif()
+
+if(TARGET unit_tests)
+    # One run of the whole wasm test program: node starting once per test case would cost
+    # seconds each. The cases stay registered one by one (label unit) for running them singly.
+    add_test(NAME web_unit_tests COMMAND unit_tests)
+    set_tests_properties(web_unit_tests PROPERTIES LABELS "web;web_unit" TIMEOUT 1200)
+
+    # The page in Debian's chromium, driven by playwright-core (tests/web/).
+    set(WEB_E2E_TESTS first_frame space_drops_present tap_drops_present escape_ends
+        broken_picture game_over_ends)
+    foreach(name IN LISTS WEB_E2E_TESTS)
+        add_test(NAME web_e2e_${name}
+            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/e2e.mjs ${name} ${WEB_SITE_DIR})
+        set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
+    endforeach()
+endif()
