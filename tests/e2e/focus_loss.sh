@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Losing the focus while Space or Escape is held leaves no phantom press behind, and neither does
 # a key pressed in another window and held into the game: no present falls and the game does not
-# end, while a real press still works. Another window (an
-# xmessage) takes the focus; with no window manager under Xvfb the game gets a FocusOut.
+# end, while a real press still works. Another window (an xmessage) takes the focus; with no
+# window manager under Xvfb the game gets a FocusOut.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/faults_lib.sh"
 

@@ -63,14 +63,18 @@ fail() {
     exit 1
 }
 
-now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+now_ms() { echo $((${EPOCHREALTIME//[.,]/} / 1000)); }
+
+# True while the time (now_ms) $1 has not come; asks no other process, as it runs between looks.
+before() {
+    local now_us="${EPOCHREALTIME//[.,]/}"
+    [ $((now_us / 1000)) -lt "$1" ]
+}
 
 # Prints the time (now_ms) by which $1 steps have surely passed, even on a loaded machine.
 deadline_for_steps() {
     echo $(($(now_ms) + $1 * 1000 * SLOWDOWN / STEPS_PER_SECOND + SLACK_SECONDS * 1000))
 }
-
-before() { [ "$(now_ms)" -lt "$1" ]; }
 
 game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
 

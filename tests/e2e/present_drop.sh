@@ -1,39 +1,28 @@
 #!/usr/bin/env bash
-# After Space a present shows below the sleigh.
+# After Space a present shows below the sleigh, where none was before.
 source "$(dirname "$0")/lib.sh"
 
-# Where a dropped present is in its first 40 steps: under the sleigh's sack.
-AREA=(420 150 70 120)
-PRESENT_STEPS=40
-# A present changes over a thousand pixels there; snow far fewer.
-PRESENT_CHANGE=600
-# The first intro text rises into the rectangle after about 56 steps and changes hundreds of
-# pixels by itself: the watch ends when its yellow shows there, and that look is not judged.
+# Right under the sleigh's sack, where a dropped present shows for its first 35 steps, and above
+# the houses' roofs. Presents are red, green and blue; the night sky, hills and snow there are
+# grey or blue, so a pixel whose strongest channel beats its weakest by more than
+# COLOURFUL_SPREAD belongs to a present. The yellow intro texts drift through during the first
+# 200 steps: yellows do not count (tests/tools/look.c, rule unyellow).
+AREA=(420 155 70 95)
+PRESENT_STEPS=35
+COLOURFUL_SPREAD=100
+# A whole present shows about 500 such pixels, the sliver of one at the top of the rectangle in
+# its first step over a hundred; the scene without one shows none.
+PRESENT_PIXELS=30
 
 start_game
 wait_window
 wait_playing
-look before "${AREA[@]}" exact "$YELLOW" || fail "could not look under the sleigh"
-before_look="$LAST_LOOK"
-[ "$COUNT" -eq 0 ] || fail "the intro texts are under the sleigh already, in the first steps"
+look before "${AREA[@]}" unyellow "$COLOURFUL_SPREAD" || fail "could not look under the sleigh"
+echo "before Space: $COUNT present-coloured pixels under the sleigh"
+[ "$COUNT" -lt "$PRESENT_PIXELS" ] || fail "something present-coloured is under the sleigh before Space"
 
 x_call xdotool key space || fail "could not press Space"
-after_looks=()
-deadline="$(deadline_for_steps "$PRESENT_STEPS")"
-while before "$deadline"; do
-    look after "${AREA[@]}" exact "$YELLOW" || fail "could not look under the sleigh"
-    [ "$COUNT" -eq 0 ] || break
-    after_looks+=("$LAST_LOOK")
-    sleep "$LOOK_PAUSE"
-done
-
-most=0
-for after_look in "${after_looks[@]}"; do
-    changed="$(count_changed "$before_look" "$after_look")"
-    [ "${changed:-0}" -gt "$most" ] && most="${changed:-0}"
-    [ "$most" -ge "$PRESENT_CHANGE" ] && break
-done
-echo "pixels changed under the sleigh: $most (the first look past $PRESENT_CHANGE, else the most" \
-    "of ${#after_looks[@]} looks)"
-[ "$most" -ge "$PRESENT_CHANGE" ] || fail "no present appeared under the sleigh"
+await_look after "$PRESENT_STEPS" -ge "$PRESENT_PIXELS" "${AREA[@]}" unyellow "$COLOURFUL_SPREAD" ||
+    fail "no present appeared under the sleigh (at most $COUNT present-coloured pixels)"
+echo "after Space: $COUNT present-coloured pixels under the sleigh"
 echo "PASS"

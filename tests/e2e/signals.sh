@@ -5,9 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/faults_lib.sh"
 
-# Right under the sleigh's sack, where a dropped present shows for its first 30 steps; the
-# intro texts reach it only after 100 steps. Presents are red and green, the sky there grey and
-# blue: a present is the only thing whose strongest channel beats its weakest by COLOURFUL_SPREAD.
+# Right under the sleigh's sack, where a dropped present shows for its first 30 steps. Presents
+# are red, green and blue, the sky there grey and blue: a present is the only thing whose
+# strongest channel beats its weakest by COLOURFUL_SPREAD, leaving out the yellow intro texts.
 AREA=(420 155 70 70)
 PRESENT_STEPS=30
 COLOURFUL_SPREAD=100
@@ -22,7 +22,7 @@ start_in_play() {
     wait_playing
     x_call xdotool key space || fail "could not press Space"
     await_look present "$PRESENT_STEPS" -ge "$PRESENT_PIXELS" "${AREA[@]}" \
-        spread "$COLOURFUL_SPREAD" || fail "$1: Space dropped no present"
+        unyellow "$COLOURFUL_SPREAD" || fail "$1: Space dropped no present"
 }
 
 for signal in TERM INT; do

@@ -1,8 +1,10 @@
 /* Takes one cheap look at a rectangle of a window: saves it as a binary PPM and prints how many
  * of its pixels match a rule, so a test can look many times a second and judge afterwards.
- * Usage: look WINDOW_ID X Y W H OUT.ppm [exact RRGGBB | spread N]
+ * Usage: look WINDOW_ID X Y W H OUT.ppm [exact RRGGBB | spread N | unyellow N]
  *   exact RRGGBB  counts pixels of exactly that colour;
- *   spread N      counts pixels whose strongest channel beats their weakest by more than N.
+ *   spread N      counts pixels whose strongest channel beats their weakest by more than N;
+ *   unyellow N    counts the same but for yellows (blue weakest, red and green close), so the
+ *                 game's yellow texts, opaque or fading, do not count.
  * Without a rule it prints nothing. A window that has gone (or a rectangle outside it) ends the
  * tool with status 1 and a message, never a hang. */
 #include <X11/Xlib.h>
@@ -12,9 +14,12 @@
 #include <string.h>
 
 enum { ARGS_WITHOUT_RULE = 7, ARGS_WITH_RULE = 9, CHANNELS = 3 };
+enum { NO_RULE, EXACT, SPREAD, UNYELLOW };
+/* A yellow text fading over the night sky keeps red and green this close. */
+enum { YELLOW_RED_GREEN_GAP = 60 };
 
 typedef struct {
-    int byRule;     /* 0: no rule, 1: exact colour, 2: spread */
+    int kind;
     unsigned char colour[CHANNELS];
     int spread;
 } Rule;
@@ -30,19 +35,19 @@ static int noteXError(Display* display, XErrorEvent* event) {
 }
 
 static int parseRule(int argc, char** argv, Rule* rule) {
-    rule->byRule = 0;
+    rule->kind = NO_RULE;
     if (argc == ARGS_WITHOUT_RULE) return 1;
     if (argc != ARGS_WITH_RULE) return 0;
     if (strcmp(argv[7], "exact") == 0) {
         const unsigned long rgb = strtoul(argv[8], NULL, 16);
-        rule->byRule = 1;
+        rule->kind = EXACT;
         rule->colour[0] = (unsigned char)(rgb >> 16);
         rule->colour[1] = (unsigned char)(rgb >> 8);
         rule->colour[2] = (unsigned char)rgb;
         return strlen(argv[8]) == 6;
     }
-    if (strcmp(argv[7], "spread") == 0) {
-        rule->byRule = 2;
+    if (strcmp(argv[7], "spread") == 0 || strcmp(argv[7], "unyellow") == 0) {
+        rule->kind = strcmp(argv[7], "spread") == 0 ? SPREAD : UNYELLOW;
         rule->spread = atoi(argv[8]);
         return 1;
     }
@@ -60,14 +65,19 @@ static unsigned char channel(unsigned long pixel, unsigned long mask) {
     return (unsigned char)(mask ? value * 255UL / mask : 0UL);
 }
 
+static int yellow(const unsigned char* rgb) {
+    return rgb[2] <= rgb[0] && rgb[2] <= rgb[1] && abs(rgb[0] - rgb[1]) <= YELLOW_RED_GREEN_GAP;
+}
+
 static int matches(const Rule* rule, const unsigned char* rgb) {
-    if (rule->byRule == 1) return memcmp(rgb, rule->colour, CHANNELS) == 0;
+    if (rule->kind == EXACT) return memcmp(rgb, rule->colour, CHANNELS) == 0;
     int high = rgb[0], low = rgb[0];
     for (int c = 1; c < CHANNELS; ++c) {
         if (rgb[c] > high) high = rgb[c];
         if (rgb[c] < low) low = rgb[c];
     }
-    return high - low > rule->spread;
+    if (high - low <= rule->spread) return 0;
+    return rule->kind == SPREAD || !yellow(rgb);
 }
 
 /* Writes the image as a PPM and returns how many pixels match the rule. */
@@ -83,7 +93,7 @@ static long save(XImage* image, const char* path, const Rule* rule) {
                                                  channel(pixel, image->green_mask),
                                                  channel(pixel, image->blue_mask)};
             fwrite(rgb, 1, CHANNELS, out);
-            if (rule->byRule && matches(rule, rgb)) ++matching;
+            if (rule->kind != NO_RULE && matches(rule, rgb)) ++matching;
         }
     }
     return fclose(out) == 0 ? matching : -1;
@@ -92,7 +102,8 @@ static long save(XImage* image, const char* path, const Rule* rule) {
 int main(int argc, char** argv) {
     Rule rule;
     if (!parseRule(argc, argv, &rule)) {
-        fprintf(stderr, "usage: %s WINDOW_ID X Y W H OUT.ppm [exact RRGGBB | spread N]\n", argv[0]);
+        fprintf(stderr, "usage: %s WINDOW_ID X Y W H OUT.ppm [exact RRGGBB | spread N | unyellow N]\n",
+                argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -122,6 +133,6 @@ int main(int argc, char** argv) {
         fprintf(stderr, "look: cannot write %s\n", argv[6]);
         return 1;
     }
-    if (rule.byRule) printf("%ld\n", matching);
+    if (rule.kind != NO_RULE) printf("%ld\n", matching);
     return 0;
 }
