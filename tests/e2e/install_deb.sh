@@ -89,7 +89,7 @@ $(tail -n +3 "$WORK/contents.diff")"
 
 # Checks the files under ROOT, where the package was unpacked or installed.
 check_files() {
-    local root="$1" picture size icon
+    local root="$1" picture size icon metainfo
     [ "$(readlink -f "$root/usr/games/schlittenpost")" = "$root/usr/lib/schlittenpost/schlittenpost" ] ||
         fail "usr/games/schlittenpost does not lead to usr/lib/schlittenpost/schlittenpost"
     [ -x "$root/usr/lib/schlittenpost/schlittenpost" ] || fail "the program is not executable"
@@ -103,8 +103,10 @@ check_files() {
         fail "the menu entry's Exec is not the program in usr/games"
     [ -f "$root/usr/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$desktop").svg" ] ||
         fail "the menu entry's Icon is not in the hicolor theme"
-    appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml ||
-        fail "the metainfo is not valid"
+    for metainfo in "$SOURCE"/packaging/*.metainfo.xml; do
+        appstreamcli validate --no-net "$root/usr/share/metainfo/${metainfo##*/}" ||
+            fail "the metainfo ${metainfo##*/} is not valid"
+    done
     for size in "${ICON_SIZES[@]}"; do
         icon="$root/usr/share/icons/hicolor/${size}x$size/apps/schlittenpost.png"
         [ "$(timeout 60 identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] ||
