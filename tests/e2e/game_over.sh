@@ -13,7 +13,7 @@ GAME_OVER_PIXELS=100
 # A look at the still-running game now and then while the play time runs down.
 PLAY_CHECK_SECONDS=1
 
-# The window closes as the game ends, perhaps during a look.
+# The window closes as the game ends, perhaps during a look, which then fails.
 CLOSING_STEPS=2
 
 started_ms="$(now_ms)"
@@ -26,8 +26,7 @@ game_running || fail "the game ended after $(($(now_ms) - started_ms)) ms, befor
 
 : >"$WORK/counts"
 while game_running && before "$deadline"; do
-    look game-over "${GAME_OVER_AREA[@]}" exact "$YELLOW" || break
-    echo "$COUNT" >>"$WORK/counts"
+    if look game-over "${GAME_OVER_AREA[@]}" exact "$YELLOW" 2>/dev/null; then echo "$COUNT" >>"$WORK/counts"; fi
     sleep "$LOOK_PAUSE"
 done
 before "$deadline" || fail "the game did not end within the time of $((PLAY_STEPS + GAME_OVER_STEPS)) steps"
