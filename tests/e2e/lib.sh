@@ -112,7 +112,7 @@ wait_exit() {
 }
 
 # One look at the rectangle X Y W H of the window, saved as $WORK/looks/NAME-N.ppm, with an
-# optional rule (exact RRGGBB or spread N, see tests/tools/look.c); sets COUNT to the count of
+# optional rule (exact RRGGBB, spread N or unyellow N, see tests/tools/look.c); sets COUNT to the count of
 # pixels that match the rule and LAST_LOOK to the file. Returns 1 when the window has gone.
 look() {
     local name="$1" x="$2" y="$3" w="$4" h="$5"
@@ -141,7 +141,7 @@ await_look() {
 # Waits until the game plays: its first steps have drawn the yellow intro texts.
 wait_playing() {
     await_look intro "$INTRO_OPAQUE_STEPS" -ge "$INTRO_PIXELS" "${INTRO_AREA[@]}" exact "$YELLOW" ||
-        fail "the yellow intro texts were not shown (at most $COUNT yellow pixels)"
+        fail "the yellow intro texts were not shown (the last look: $COUNT yellow pixels)"
 }
 
 # Holds KEY down until the game has ended (within the deadline for $2 steps), so that a game
