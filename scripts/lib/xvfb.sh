@@ -1,15 +1,35 @@
 # Starts a private Xvfb on the first free display number and waits until it answers.
 # Sourced by the project's scripts; sets display and xvfb_pid; the caller stops it.
+
+# A loaded machine may take a while to start the server; no single question to it may hang.
+XVFB_START_SECONDS=30
+XVFB_QUERY_SECONDS=10
+
+# True once the Xvfb of xvfb_pid serves display number $1. Another script may start a server
+# on the same number at the same moment: ours is the one whose process id the lock file holds.
+xvfb_serves() {
+    [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$1-lock")" = "$xvfb_pid" ] &&
+        timeout "$XVFB_QUERY_SECONDS" xdpyinfo -display ":$1" >/dev/null 2>&1
+}
+
 start_xvfb() {
     display=""
-    local n
+    local n deadline
     for n in $(seq 90 130); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+        if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        deadline=$((SECONDS + XVFB_START_SECONDS))
+        while kill -0 "$xvfb_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+            if xvfb_serves "$n"; then
+                display=":$n"
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
     done
-    [ -n "$display" ] || { echo "no free X display number"; return 1; }
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    echo "Xvfb on $display did not start"
+    echo "could not start Xvfb on any display number from :90 to :130"
     return 1
 }

@@ -9,6 +9,9 @@ source "$(dirname "$0")/faults_lib.sh"
 BOMB="$(dirname "$0")/../fixtures/declares_20000x20000.png"
 [ -f "$BOMB" ] || fail "the fixture $BOMB is missing"
 CORRUPT_BYTES=64
+# A spoiled picture stops the game while it loads, before its first step: the wait allows only
+# the slack a loaded machine needs to start a program.
+REFUSAL_STEPS=0
 
 spoil() {
     local how="$1" target="$2"
@@ -37,7 +40,7 @@ for picture in "$(dirname "$GAME")"/media/*.png; do
         game_copy "$how-$file"
         spoil "$how" "$COPY/media/$file"
         start_game "$COPY/run"
-        wait_exit 20
+        wait_exit "$REFUSAL_STEPS"
         expect_clean_end "$how $file" 1
         message="$(cat "$WORK/err")"
         [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$how $file: expected one line, got: $message"

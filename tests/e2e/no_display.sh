@@ -3,7 +3,8 @@
 # on stderr, instead of playing a game nobody can see. Needs no X server of its own.
 RUNS_WITHOUT_DISPLAY=1
 source "$(dirname "$0")/lib.sh"
-START_SECONDS=20
+# The game gives up while it opens its window, before its first step.
+REFUSAL_STEPS=0
 
 # A display number no X server listens on.
 unused_display=""
@@ -29,13 +30,10 @@ check_case() {
             SCHLITTENPOST_NO_DIALOG=1 "$WORK/game/schlittenpost"
     ) >"$WORK/out" 2>"$WORK/err" &
     GAME_PID=$!
-    local tenths=$((START_SECONDS * 10))
-    while kill -0 "$GAME_PID" 2>/dev/null && [ "$tenths" -gt 0 ]; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    kill -0 "$GAME_PID" 2>/dev/null &&
-        fail "$name: the game still runs after $START_SECONDS s, with no window to show"
+    local deadline
+    deadline="$(deadline_for_steps "$REFUSAL_STEPS")"
+    while game_running && before "$deadline"; do sleep 0.05; done
+    game_running && fail "$name: the game still runs after $SLACK_SECONDS s, with no window to show"
     local status=0
     wait "$GAME_PID" || status=$?
     GAME_PID=""

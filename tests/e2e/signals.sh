@@ -5,16 +5,31 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/faults_lib.sh"
 
-for signal in TERM INT; do
-    game_copy "sig$signal"
+# Right under the sleigh's sack, where a dropped present shows for its first 30 steps. Presents
+# are red, green and blue, the sky there grey and blue: a present is the only thing whose
+# strongest channel beats its weakest by COLOURFUL_SPREAD, leaving out the yellow intro texts.
+AREA=(420 155 70 70)
+PRESENT_STEPS=30
+COLOURFUL_SPREAD=100
+PRESENT_PIXELS=30
+QUIT_STEPS=2
+
+# In the middle of play: the game has drawn its first steps, Space was pressed and the present
+# is in the air.
+start_in_play() {
     start_game "$COPY/run"
     wait_window
-    sleep 1
-    # In the middle of play: a present in the air, Space just pressed.
-    xdotool key space
-    sleep 0.3
+    wait_playing
+    x_call xdotool key space || fail "could not press Space"
+    await_look present "$PRESENT_STEPS" -ge "$PRESENT_PIXELS" "${AREA[@]}" \
+        unyellow "$COLOURFUL_SPREAD" || fail "$1: Space dropped no present"
+}
+
+for signal in TERM INT; do
+    game_copy "sig$signal"
+    start_in_play "SIG$signal"
     kill -s "$signal" "$GAME_PID"
-    wait_exit 5
+    wait_exit "$QUIT_STEPS"
     expect_clean_end "SIG$signal" 0
     [ ! -s "$WORK/err" ] || fail "SIG$signal: the game wrote to stderr: $(cat "$WORK/err")"
     echo "SIG$signal during play: status 0, no message, no core"
@@ -22,11 +37,9 @@ done
 
 # The close request, for comparison: the same clean end.
 game_copy close
-start_game "$COPY/run"
-wait_window
-sleep 1
-"$SEND_CLOSE" "$WINDOW" || fail "could not send the close request"
-wait_exit 5
+start_in_play "close request"
+request_close
+wait_exit "$QUIT_STEPS"
 expect_clean_end "close request" 0
 echo "close request during play: status 0"
 echo "PASS"
