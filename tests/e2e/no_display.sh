@@ -46,4 +46,6 @@ check_case() {
 
 check_case "DISPLAY unset"
 check_case "DISPLAY=$unused_display, no server" DISPLAY="$unused_display"
+# An empty driver name asks for no driver in particular, so SDL's fallback must not be taken.
+check_case "SDL_VIDEODRIVER set but empty" SDL_VIDEODRIVER=
 echo "PASS"
