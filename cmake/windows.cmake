@@ -45,6 +45,39 @@ endif()
 
 # The tests run under Wine, in a prefix inside the build folder.
 set(SCHLITTENPOST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.sh ${SCHLITTENPOST_WINEPREFIX})
+# GoogleTest's discovery takes the emulator as one program, so the prefix is written into a
+# small launcher instead of being passed as an argument.
+set(WINE_LAUNCHER ${CMAKE_BINARY_DIR}/wine-run)
+file(CONFIGURE OUTPUT ${WINE_LAUNCHER} CONTENT
+    "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/tests/windows/wine_run.sh' '${SCHLITTENPOST_WINEPREFIX}' \"$@\"\n"
+    @ONLY)
+file(CHMOD ${WINE_LAUNCHER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LAUNCHER})
 set(UNIT_TEST_PROPERTIES FIXTURES_REQUIRED wine)
+
+# schlittenpost-windows.zip: one folder with the .exe (without its symbols), media/ beside it,
+# the licence and a short readme, both with Windows line ends for Notepad.
+set(WINDOWS_ZIP ${CMAKE_BINARY_DIR}/schlittenpost-windows.zip)
+set(WINDOWS_STAGE ${CMAKE_BINARY_DIR}/zip)
+set(WINDOWS_FOLDER ${WINDOWS_STAGE}/Schlittenpost)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
+    @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/texts/README.txt
+    @ONLY NEWLINE_STYLE CRLF)
+file(GLOB WINDOWS_MEDIA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*.png)
+file(MAKE_DIRECTORY ${WINDOWS_STAGE})
+find_program(MINGW_STRIP ${MINGW_TRIPLET}-strip REQUIRED)
+add_custom_command(OUTPUT ${WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WINDOWS_FOLDER} ${WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WINDOWS_FOLDER}
+    COMMAND ${MINGW_STRIP} -o ${WINDOWS_FOLDER}/schlittenpost.exe $<TARGET_FILE:schlittenpost>
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${WINDOWS_FOLDER}/media
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
+        ${CMAKE_BINARY_DIR}/texts/README.txt ${WINDOWS_FOLDER}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${WINDOWS_ZIP} --format=zip Schlittenpost
+    WORKING_DIRECTORY ${WINDOWS_STAGE}
+    DEPENDS schlittenpost ${WINDOWS_MEDIA} ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
+        ${CMAKE_BINARY_DIR}/texts/README.txt
+    COMMENT "Packing schlittenpost-windows.zip")
+add_custom_target(windows_zip ALL DEPENDS ${WINDOWS_ZIP})

@@ -8,25 +8,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 export WINE_SESSION_TIMEOUT=180
 
 # Starts the persistent wineserver and boots the prefix (made on first use), detached: Wine's
-# background processes would otherwise inherit the caller's output and keep a pipe open.
+# background processes would otherwise inherit the caller's output and keep a pipe open. A
+# wineserver already serving the prefix refuses to start a second one, and then nothing is done.
 wine_session_start() {
     mkdir -p "$WINEPREFIX"
-    setsid wineserver -p </dev/null >/dev/null 2>&1
+    setsid wineserver -p </dev/null >/dev/null 2>&1 || return 0
     setsid timeout "$WINE_SESSION_TIMEOUT" wine wineboot </dev/null >/dev/null 2>&1
 }
 
-# True while a wineserver serves this prefix: its socket sits in a folder named after the
-# prefix's device and inode numbers. Asking wineserver itself would start one.
-wine_session_running() {
-    [ -d "$WINEPREFIX" ] || return 1
-    local server
-    server="$(printf '/tmp/.wine-%d/server-%x-%x' "$(id -u)" \
-        "$(stat -c %d "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")"
-    [ -S "$server/socket" ]
-}
-
 wine_session_stop() {
-    wine_session_running || return 0
     wineserver -k </dev/null >/dev/null 2>&1 || true
-    wineserver -w </dev/null >/dev/null 2>&1 || true
 }

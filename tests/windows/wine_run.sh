@@ -5,5 +5,5 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh" "$1"
 shift
-wine_session_running || wine_session_start
+wine_session_start
 exec wine "$@"

@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh" "$1"
 case "$2" in
-    start) wine_session_running || wine_session_start ;;
+    start) wine_session_start ;;
     stop) wine_session_stop ;;
     *) echo "usage: $0 PREFIX start|stop" >&2; exit 2 ;;
 esac
