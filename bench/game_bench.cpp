@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/testing.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
 #include "world/argue.h"
@@ -40,9 +41,9 @@ class FakeClock final : public Clock {
 };
 
 // The game reads media/ from the current folder.
-Clock& enterSourceTree(FakeClock& clock, Graphics::Target target) {
+Clock& enterSourceTree(FakeClock& clock, PlatformTesting::Target target) {
     if (chdir(SOURCE_DIR) != 0) throw std::runtime_error("cannot enter " SOURCE_DIR);
-    Graphics::useTarget(target);
+    PlatformTesting::useTarget(target);
     return clock;
 }
 
@@ -51,13 +52,13 @@ Clock& enterSourceTree(FakeClock& clock, Graphics::Target target) {
 // time back, which no step's work depends on.
 class PlayedGame {
    public:
-    explicit PlayedGame(Graphics::Target target)
+    explicit PlayedGame(PlatformTesting::Target target)
         : program_(enterSourceTree(clock_, target), SEED) {}
 
     void step() {
         if (++steps_ % STEPS_PER_PRESS == 0) {
-            Input::keyboard().keyPressed(KEY_SPACE, false);
-            Input::keyboard().keyReleased(KEY_SPACE);
+            PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
+            PlatformTesting::keyboard().keyReleased(KEY_SPACE);
         }
         TPlayerState::timeLeft = TPlayerState::START_TIME;
         if (program_.step()) throw std::logic_error("the game ended during a benchmark");
@@ -91,7 +92,7 @@ void reportAllocations(benchmark::State& state, std::uint64_t before) {
 
 // One step of play: update, scroll and a draw whose calls reach no display.
 void BM_SimulationStep(benchmark::State& state) {
-    PlayedGame game(Graphics::Target::NONE);
+    PlayedGame game(PlatformTesting::Target::NONE);
     game.playTypicalScene();
     const std::uint64_t before = allocationCount();
     for (auto _ : state) game.step();
@@ -103,7 +104,7 @@ BENCHMARK(BM_SimulationStep);
 // One frame of a typical scene: clear, background, HUD, presents, houses, sleigh, messages, argue
 // markers and snow, drawn into a 1000 x 650 software surface.
 void BM_DrawFrame(benchmark::State& state) {
-    PlayedGame game(Graphics::Target::OFFSCREEN);
+    PlayedGame game(PlatformTesting::Target::OFFSCREEN);
     game.playTypicalScene();
     game.screen().draw();  // pictures drawn for the first time become textures here
     const std::uint64_t before = allocationCount();

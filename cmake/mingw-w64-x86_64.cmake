@@ -12,7 +12,7 @@ set(PKG_CONFIG_EXECUTABLE ${MINGW_TRIPLET}-pkg-config)
 # SDL2, libpng and zlib cross-built as static libraries by scripts/lib/windows-deps.sh. A prefix
 # path alone finds nothing once the root path is confined, so the prefix joins the root path.
 get_filename_component(_schlittenpost_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(SCHLITTENPOST_WINDOWS_DEPS "${_schlittenpost_root}/build-windows/deps/prefix"
+set(SCHLITTENPOST_WINDOWS_DEPS "${_schlittenpost_root}/build/windows/deps/prefix"
     CACHE PATH "Prefix of the cross-built static SDL2, libpng and zlib")
 set(CMAKE_FIND_ROOT_PATH "${SCHLITTENPOST_WINDOWS_DEPS}" /usr/${MINGW_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

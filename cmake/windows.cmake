@@ -38,9 +38,8 @@ set(SCHLITTENPOST_WINDOWS_RESOURCE ${WINDOWS_RESOURCE})
 if(SCHLITTENPOST_TESTS)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    # GoogleTest's own sources do not build cleanly under the game's -Werror.
-    target_compile_options(gtest PRIVATE -Wno-error)
-    target_compile_options(gtest_main PRIVATE -Wno-error)
+    # GoogleTest's own sources are not held to the game's warnings-as-errors.
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 endif()
 
 # The tests run under Wine, in a prefix inside the build folder.
@@ -54,7 +53,6 @@ file(CONFIGURE OUTPUT ${WINE_LAUNCHER} CONTENT
 file(CHMOD ${WINE_LAUNCHER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LAUNCHER})
-set(UNIT_TEST_PROPERTIES FIXTURES_REQUIRED wine)
 
 # schlittenpost-windows.zip: one folder with the .exe (without its symbols), media/ beside it,
 # the licence and a short readme, both with Windows line ends for Notepad.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/graphics.h"
+#include "platform/platform.h"
 
 ObjectList<TMessage> TMessage::messageList;
 
@@ -26,7 +26,9 @@ void TMessage::drawAll() {
     messageList.forEach([](TMessage& message) { message.draw(); });
 }
 
-void TMessage::releaseAll() { messageList.clear(); }
+void TMessage::releaseAll() {
+    messageList.clear();
+}
 
 void TMessage::update() {
     y -= RISE_PER_STEP;
@@ -35,7 +37,9 @@ void TMessage::update() {
     if (alpha < 0) messageList.remove(this);
 }
 
-void TMessage::scroll() { x -= DRIFT_PER_STEP; }
+void TMessage::scroll() {
+    x -= DRIFT_PER_STEP;
+}
 
 void TMessage::draw() const {
     const int oldRed = Graphics::colorRed();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/object_list.h"
+#include "platform/platform.h"
 
 // A short coloured text that shows up at a point, rises, drifts left with the street and fades:
 // the intro texts, the time a present won or lost, the game-over texts.

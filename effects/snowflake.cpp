@@ -4,12 +4,15 @@
 #include <memory>
 #include <numbers>
 
-#include "platform/graphics.h"
-#include "platform/random.h"
+#include "platform/platform.h"
 
 namespace {
-double sinDeg(double degrees) { return std::sin(degrees * std::numbers::pi / 180.0); }
-double cosDeg(double degrees) { return std::cos(degrees * std::numbers::pi / 180.0); }
+double sinDeg(double degrees) {
+    return std::sin(degrees * std::numbers::pi / 180.0);
+}
+double cosDeg(double degrees) {
+    return std::cos(degrees * std::numbers::pi / 180.0);
+}
 }  // namespace
 
 ObjectList<TSnowflake> TSnowflake::snowflakeList;
@@ -40,7 +43,9 @@ void TSnowflake::drawAll() {
     snowflakeList.forEach([](TSnowflake& flake) { flake.draw(); });
 }
 
-void TSnowflake::releaseAll() { snowflakeList.clear(); }
+void TSnowflake::releaseAll() {
+    snowflakeList.clear();
+}
 
 void TSnowflake::makeflake(int size) {
     const int half = size / 2;
@@ -89,4 +94,6 @@ void TSnowflake::draw() const {
     Graphics::setRotation(static_cast<float>(oldRotation));
 }
 
-void TSnowflake::remove() { snowflakeList.remove(this); }
+void TSnowflake::remove() {
+    snowflakeList.remove(this);
+}

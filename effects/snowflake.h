@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/object_list.h"
-#include "platform/picture.h"
+#include "platform/platform.h"
 
 // One flake of the snowfall over the whole scene. Each flake has a picture of its own, painted
 // at creation from a random size and number of arms; it falls, sways and turns. The snowfall

@@ -1,21 +1,22 @@
 #include "platform/clock.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <thread>
 
 namespace {
+// One time base for milliseconds and microseconds alike: the monotonic clock, from the first
+// reading on.
 class SystemClock final : public Clock {
    public:
-    std::uint64_t milliseconds() override { return SDL_GetTicks64(); }
-    void sleep(std::uint32_t milliseconds) override { SDL_Delay(milliseconds); }
+    std::uint64_t milliseconds() override { return microseconds() / 1000; }
+    void sleep(std::uint32_t milliseconds) override {
+        sleepMicroseconds(std::uint64_t{milliseconds} * 1000);
+    }
 
     std::uint64_t microseconds() override {
         const auto sinceStart = std::chrono::steady_clock::now() - start_;
         return std::chrono::duration_cast<std::chrono::microseconds>(sinceStart).count();
     }
-    // SDL sleeps only in whole milliseconds.
     void sleepMicroseconds(std::uint64_t microseconds) override {
         std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
     }

@@ -17,7 +17,7 @@ class Clock {
         sleep(static_cast<std::uint32_t>((microseconds + 999) / 1000));
     }
 
-    // The real clock: time since SDL started, sleeping in the operating system.
+    // The real clock: monotonic time since its first use, sleeping in the operating system.
     static Clock& system();
 
     // The wall clock's milliseconds, which differ from run to run (seeds the random generator).

@@ -2,17 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "platform/keyboard.h"
 #include "platform/picture.h"
-
-// The window (or an offscreen surface) could not be made.
-class DisplayError : public std::runtime_error {
-   public:
-    using std::runtime_error::runtime_error;
-};
 
 // Where a picture goes, in window pixels.
 struct DrawRect {
@@ -25,18 +18,25 @@ struct DrawTint {
 };
 
 // What the game draws on: a real window, an offscreen surface whose pixels a test can read, or
-// nothing at all (a headless run). Only one display exists at a time.
+// nothing at all (a headless run). One display exists at a time; the drawing layer and the input
+// reach the open one through current().
 class Display {
    public:
-    // A window of the given drawable size, centred, not resizable. It stays hidden until the
-    // first frame is presented, so a start-up that fails never flashes an empty window.
-    static std::unique_ptr<Display> openWindow(const std::string& title, int width, int height);
-    static std::unique_ptr<Display> offscreen(int width, int height);
-    static std::unique_ptr<Display> none();
+    enum class Target {
+        WINDOW,            // a real window, on the renderer that suits the machine
+        OFFSCREEN,         // SDL's software renderer into a surface of its own
+        OPENGL_OFFSCREEN,  // a hidden window on SDL's OpenGL renderer, read back for tests
+        NONE,              // draws nothing, handles no events
+    };
 
-    // Shows an error to a player who may not be looking at a terminal; returns at once when
-    // there is no display to show it on.
-    static void showError(const std::string& title, const std::string& message);
+    // What open() opens; a real window unless a test asks otherwise.
+    static void useTarget(Target target);
+    // Opens the display (a window stays hidden until its first frame is presented, so a start-up
+    // that fails never flashes an empty window); throws DisplayError when it cannot.
+    static void open(const std::string& title, int width, int height);
+    static void close();
+    // The open display, or nullptr.
+    static Display* current();
 
     virtual ~Display() = default;
 
@@ -46,8 +46,8 @@ class Display {
     virtual void draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
                       float centreY, DrawTint tint) = 0;
     // Draws one cell of a picture (a glyph of the font), unscaled and unturned.
-    virtual void drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH,
-                          int x, int y, DrawTint tint) = 0;
+    virtual void drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x,
+                          int y, DrawTint tint) = 0;
     virtual void present() = 0;
     // Makes the picture's drawable form now rather than at its first drawing, which would
     // otherwise cost that frame a copy of the whole picture.
@@ -59,6 +59,6 @@ class Display {
 
     virtual void setIcon(const Picture& icon) = 0;
 
-    // An offscreen display's pixel as 0xAARRGGBB; 0 on other displays.
+    // A pixel of what was drawn, as 0xAARRGGBB, for tests; 0 where the display cannot tell.
     virtual std::uint32_t pixel(int x, int y) = 0;
 };

@@ -1,7 +1,6 @@
 #include "platform/frame_log.h"
 
-#include <SDL.h>
-
+#include <cstdlib>
 #include <ctime>
 
 namespace {
@@ -10,19 +9,23 @@ long long microseconds(const timespec& t) {
 }
 }  // namespace
 
-FrameLog::FrameLog() {
-    const char* path = SDL_getenv("SCHLITTENPOST_BENCH_LOG");
-    if (!path || !*path) return;
-    file_ = std::fopen(path, "a");
-    if (file_) std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
+std::unique_ptr<FrameLog> FrameLog::openIfAsked() {
+    const char* path = std::getenv("SCHLITTENPOST_BENCH_LOG");
+    if (!path || !*path) return nullptr;
+    std::FILE* file = std::fopen(path, "a");
+    if (!file) return nullptr;
+    return std::unique_ptr<FrameLog>(new FrameLog(file));
+}
+
+FrameLog::FrameLog(std::FILE* file) : file_(file) {
+    std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
 }
 
 FrameLog::~FrameLog() {
-    if (file_) std::fclose(file_);
+    std::fclose(file_);
 }
 
 void FrameLog::framePresented() {
-    if (!file_) return;
     timespec wall{}, cpu{};
     clock_gettime(CLOCK_REALTIME, &wall);
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);

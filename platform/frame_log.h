@@ -1,13 +1,15 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 
-// A measuring aid for scripts/bench.sh, off unless SCHLITTENPOST_BENCH_LOG names a file: each
-// presented frame appends a line "wall-clock-us process-cpu-us". The buffer is the object's own,
-// so logging allocates nothing per frame.
+// A measuring aid for scripts/bench.sh: when SCHLITTENPOST_BENCH_LOG names a file, each presented
+// frame appends a line "wall-clock-us process-cpu-us". It stays in the program players run, so
+// the bench measures that very program; when not asked for it does not exist, and a frame pays
+// one pointer test. The buffer is the object's own, so logging allocates nothing per frame.
 class FrameLog {
    public:
-    FrameLog();
+    static std::unique_ptr<FrameLog> openIfAsked();
     ~FrameLog();
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
@@ -15,7 +17,9 @@ class FrameLog {
     void framePresented();
 
    private:
-    std::FILE* file_ = nullptr;
+    explicit FrameLog(std::FILE* file);
+
+    std::FILE* file_;
     bool flushedFirst_ = false;
     char buffer_[1 << 16];
 };

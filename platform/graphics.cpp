@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/display.h"
 #include "platform/font8x16.h"
 
 namespace {
@@ -10,8 +11,6 @@ namespace {
 constexpr std::uint32_t FONT_INK = 0xffffffff;  // white, so the drawing colour tints it
 
 struct DrawingState {
-    Graphics::Target target = Graphics::Target::WINDOW;
-    std::unique_ptr<Display> display;
     int red = 255, green = 255, blue = 255;
     float alpha = 1.0f;
     float rotation = 0.0f;
@@ -58,34 +57,16 @@ const Picture& fontPicture() {
 
 }  // namespace
 
-void Graphics::useTarget(Target target) { state().target = target; }
-
 void Graphics::openWindow(const std::string& title, int width, int height) {
-    DrawingState& s = state();
-    s.display.reset();  // one display at a time
-    switch (s.target) {
-        case Target::WINDOW:
-            s.display = Display::openWindow(title, width, height);
-            break;
-        case Target::OFFSCREEN:
-            s.display = Display::offscreen(width, height);
-            break;
-        case Target::NONE:
-            s.display = Display::none();
-            break;
-    }
+    Display::open(title, width, height);
 }
 
-void Graphics::closeWindow() { state().display.reset(); }
-
-Display* Graphics::display() { return state().display.get(); }
-
-void Graphics::prepare(const Picture& picture) {
-    if (Display* d = display()) d->prepare(picture);
+void Graphics::closeWindow() {
+    Display::close();
 }
 
 void Graphics::setIcon(const Picture& icon) {
-    if (Display* d = display()) d->setIcon(icon);
+    if (Display* d = Display::current()) d->setIcon(icon);
 }
 
 void Graphics::setColor(int red, int green, int blue) {
@@ -95,31 +76,45 @@ void Graphics::setColor(int red, int green, int blue) {
     s.blue = std::clamp(blue, 0, 255);
 }
 
-int Graphics::colorRed() { return state().red; }
-int Graphics::colorGreen() { return state().green; }
-int Graphics::colorBlue() { return state().blue; }
+int Graphics::colorRed() {
+    return state().red;
+}
+int Graphics::colorGreen() {
+    return state().green;
+}
+int Graphics::colorBlue() {
+    return state().blue;
+}
 
-void Graphics::setAlpha(float alpha) { state().alpha = alpha; }
-float Graphics::alpha() { return state().alpha; }
+void Graphics::setAlpha(float alpha) {
+    state().alpha = alpha;
+}
+float Graphics::alpha() {
+    return state().alpha;
+}
 
-void Graphics::setRotation(float degrees) { state().rotation = degrees; }
-float Graphics::rotation() { return state().rotation; }
+void Graphics::setRotation(float degrees) {
+    state().rotation = degrees;
+}
+float Graphics::rotation() {
+    return state().rotation;
+}
 
 void Graphics::cls() {
-    if (Display* d = display()) d->clear();
+    if (Display* d = Display::current()) d->clear();
 }
 
 void Graphics::drawImage(const Picture& picture, float x, float y) {
-    Display* d = display();
+    Display* d = Display::current();
     if (!d) return;
     const DrawRect target{x - picture.handleX(), y - picture.handleY(),
-                          static_cast<float>(picture.width()), static_cast<float>(picture.height())};
-    d->draw(picture, target, state().rotation, picture.handleX(), picture.handleY(),
-            currentTint());
+                          static_cast<float>(picture.width()),
+                          static_cast<float>(picture.height())};
+    d->draw(picture, target, state().rotation, picture.handleX(), picture.handleY(), currentTint());
 }
 
 void Graphics::drawImageRect(const Picture& picture, int x, int y, int width, int height) {
-    Display* d = display();
+    Display* d = Display::current();
     if (!d) return;
     const DrawRect target{static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                           static_cast<float>(height)};
@@ -127,19 +122,19 @@ void Graphics::drawImageRect(const Picture& picture, int x, int y, int width, in
 }
 
 void Graphics::drawText(std::string_view text, int x, int y) {
-    Display* d = display();
+    Display* d = Display::current();
     if (!d) return;
     const DrawTint tint = currentTint();
     int cellX = x;
     for (const char c : text) {
         const int code = static_cast<unsigned char>(c);
         if (code < FONT_FIRST_CODE || code > FONT_LAST_CODE) continue;
-        d->drawCell(fontPicture(), (code - FONT_FIRST_CODE) * FONT_GLYPH_WIDTH, 0,
-                    FONT_GLYPH_WIDTH, FONT_GLYPH_HEIGHT, cellX, y, tint);
+        d->drawCell(fontPicture(), (code - FONT_FIRST_CODE) * FONT_GLYPH_WIDTH, 0, FONT_GLYPH_WIDTH,
+                    FONT_GLYPH_HEIGHT, cellX, y, tint);
         cellX += FONT_GLYPH_WIDTH;
     }
 }
 
 void Graphics::flip() {
-    if (Display* d = display()) d->present();
+    if (Display* d = Display::current()) d->present();
 }

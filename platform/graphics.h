@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display.h"
+#include "platform/display_error.h"
 #include "platform/picture.h"
 
 // The drawing layer the game talks to: the window, and a drawing state (colour, opacity,
@@ -11,19 +11,10 @@
 // what it found.
 class Graphics {
    public:
-    enum class Target { WINDOW, OFFSCREEN, NONE };
-
-    // What openWindow opens: a real window for the game, an offscreen surface or nothing for
-    // tests. Chosen before the window opens.
-    static void useTarget(Target target);
-
     // Opens the window (hidden until the first frame); throws DisplayError when it cannot.
     static void openWindow(const std::string& title, int width, int height);
     static void closeWindow();
-    static Display* display();
     static void setIcon(const Picture& icon);
-    // Makes the picture drawable on the open display now, not in the frame that first draws it.
-    static void prepare(const Picture& picture);
 
     static void setColor(int red, int green, int blue);
     static int colorRed();

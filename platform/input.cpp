@@ -1,6 +1,8 @@
 #include "platform/input.h"
 
-#include "platform/graphics.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/testing.h"
 
 namespace {
 struct InputState {
@@ -15,7 +17,7 @@ InputState& state() {
 }  // namespace
 
 void Input::pumpEvents() {
-    if (Display* display = Graphics::display()) {
+    if (Display* display = Display::current()) {
         display->pumpEvents(state().keyboard, state().closeRequested);
     }
 }
@@ -37,8 +39,14 @@ bool Input::closeRequested() {
     return requested;
 }
 
-Keyboard& Input::keyboard() { return state().keyboard; }
+void Input::reset() {
+    state() = InputState{};
+}
 
-void Input::requestClose() { state().closeRequested = true; }
+Keyboard& PlatformTesting::keyboard() {
+    return state().keyboard;
+}
 
-void Input::reset() { state() = InputState{}; }
+void PlatformTesting::requestClose() {
+    state().closeRequested = true;
+}

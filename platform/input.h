@@ -1,6 +1,8 @@
 #pragma once
 
-#include "platform/keyboard.h"
+// Key codes the game asks about.
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_SPACE = 32;
 
 // The keyboard and the window's close request, as the game asks about them. Every question
 // first handles the window's pending events.
@@ -13,9 +15,6 @@ class Input {
     static bool closeRequested();
 
     static void pumpEvents();
-
-    // For a run without a window (tests): press keys and ask to close directly.
-    static Keyboard& keyboard();
-    static void requestClose();
+    // Forgets every key and request: a new game starts with nothing pending.
     static void reset();
 };

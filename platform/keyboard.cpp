@@ -36,7 +36,9 @@ void Keyboard::focusChanged(bool focused) {
     releaseAll();
 }
 
-bool Keyboard::isDown(int code) const { return known(code) && down_[code]; }
+bool Keyboard::isDown(int code) const {
+    return known(code) && down_[code];
+}
 
 int Keyboard::takePresses(int code) {
     if (!known(code)) return 0;

@@ -3,9 +3,7 @@
 #include <array>
 #include <vector>
 
-// Key codes the game asks about.
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_SPACE = 32;
+#include "platform/input.h"  // the key codes
 
 // What the keyboard did, per key code: whether a key is held, and how many times it went down
 // since the game last asked. Fed by the window's events; knows nothing of where they come from.

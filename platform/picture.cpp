@@ -1,7 +1,11 @@
 #include "platform/picture.h"
 
-#include "platform/graphics.h"
-#include "platform/png_decoder.h"
+#include <algorithm>
+#include <utility>
+
+namespace {
+constexpr std::uint32_t ALPHA_MASK = 0xff000000;
+}  // namespace
 
 Picture::Picture(int width, int height, std::vector<std::uint32_t> argb)
     : width_(width), height_(height), pixels_(std::move(argb)) {
@@ -9,18 +13,46 @@ Picture::Picture(int width, int height, std::vector<std::uint32_t> argb)
         pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         throw std::logic_error("picture pixels do not match its size");
     }
+    pixelsChanged();
 }
 
-Picture Picture::load(const std::string& path) {
-    try {
-        DecodedImage image = PngDecoder::decodeFile(path);
-        Picture picture(image.width, image.height, std::move(image.argb));
-        // A house first drawn in play would cost its frame a copy of the whole picture.
-        Graphics::prepare(picture);
-        return picture;
-    } catch (const PngError& error) {
-        throw PictureError(error.what());
-    }
+Picture::Picture(const Picture& other)
+    : width_(other.width_),
+      height_(other.height_),
+      pixels_(other.pixels_),
+      handleX_(other.handleX_),
+      handleY_(other.handleY_),
+      smooth_(other.smooth_),
+      locked_(other.locked_),
+      opaque_(other.opaque_) {}
+
+Picture& Picture::operator=(const Picture& other) {
+    if (this != &other) *this = Picture(other);
+    return *this;
+}
+
+Picture::Picture(Picture&& other) noexcept {
+    *this = std::move(other);
+}
+
+Picture& Picture::operator=(Picture&& other) noexcept {
+    if (this == &other) return *this;
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    pixels_ = std::exchange(other.pixels_, {});
+    handleX_ = std::exchange(other.handleX_, 0.0f);
+    handleY_ = std::exchange(other.handleY_, 0.0f);
+    smooth_ = std::exchange(other.smooth_, true);
+    locked_ = std::exchange(other.locked_, false);
+    opaque_ = std::exchange(other.opaque_, false);
+    id_ = std::exchange(other.id_, newId());
+    revision_ = std::exchange(other.revision_, 0);
+    return *this;
+}
+
+std::uint64_t Picture::newId() {
+    static std::uint64_t lastId = 0;
+    return ++lastId;
 }
 
 Picture Picture::blank(int width, int height) {
@@ -33,7 +65,9 @@ void Picture::setHandle(float x, float y) {
     handleY_ = y;
 }
 
-void Picture::lock() { locked_ = true; }
+void Picture::lock() {
+    locked_ = true;
+}
 
 void Picture::clear(std::uint32_t argb) {
     if (!locked_) throw std::logic_error("picture cleared while not locked");
@@ -52,7 +86,7 @@ void Picture::writePixel(int x, int y, std::uint32_t argb) {
 
 void Picture::unlock() {
     locked_ = false;
-    textureStale_ = true;
+    pixelsChanged();
 }
 
 std::uint32_t Picture::pixel(int x, int y) const {
@@ -64,11 +98,12 @@ std::uint32_t Picture::pixel(int x, int y) const {
 
 void Picture::setSmooth(bool smooth) {
     smooth_ = smooth;
-    texture_.reset();  // the filter is part of the drawable form
-    textureStale_ = true;
+    ++revision_;  // the filter is part of the drawable form
 }
 
-void Picture::setTexture(PictureTexture* texture) const {
-    texture_.reset(texture);
-    textureStale_ = true;
+void Picture::pixelsChanged() {
+    opaque_ = !pixels_.empty() && std::all_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) {
+        return (p & ALPHA_MASK) == ALPHA_MASK;
+    });
+    ++revision_;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,21 +11,22 @@ class PictureError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-struct PictureTexture;  // the drawable form, made by the display when the picture is first drawn
-struct PictureTextureDeleter {
-    void operator()(PictureTexture* texture) const;
-};
-
 // A picture with one frame: 32-bit ARGB pixels (0xAARRGGBB) kept in memory, and a handle, the
 // point placed at the drawing position and turned about. Pictures can be made before a window
-// exists; they become drawable when first drawn, or at once when loaded while a window is open.
+// exists.
 class Picture {
    public:
     Picture() = default;
     Picture(int width, int height, std::vector<std::uint32_t> argb);
+    // A copy is a picture of its own, drawn from its own pixels.
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
+    // Moving leaves an empty picture behind.
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(Picture&& other) noexcept;
+    ~Picture() = default;
 
-    // Loads a PNG file and makes it drawable on the open display; throws PictureError naming
-    // the file.
+    // Loads a PNG file, drawable at once on the open window; throws PictureError naming the file.
     static Picture load(const std::string& path);
 
     // A fully transparent picture to paint into.
@@ -53,13 +53,15 @@ class Picture {
     bool smooth() const { return smooth_; }
     void setSmooth(bool smooth);
 
-    // The drawable form, kept by the display; changed pixels make it stale.
-    PictureTexture* texture() const { return texture_.get(); }
-    void setTexture(PictureTexture* texture) const;
-    bool textureStale() const { return textureStale_; }
-    void markTextureFresh() const { textureStale_ = false; }
+    // No pixel lets anything under it show through, so drawing needs no blending.
+    bool opaque() const { return opaque_; }
 
    private:
+    friend class TextureCache;  // keeps each picture's drawable form on the open display
+
+    static std::uint64_t newId();
+    void pixelsChanged();
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint32_t> pixels_;
@@ -67,6 +69,7 @@ class Picture {
     float handleY_ = 0;
     bool smooth_ = true;
     bool locked_ = false;
-    mutable std::unique_ptr<PictureTexture, PictureTextureDeleter> texture_;
-    mutable bool textureStale_ = true;
+    bool opaque_ = false;
+    std::uint64_t id_ = newId();
+    std::uint64_t revision_ = 0;  // counts changes of pixels or filtering
 };

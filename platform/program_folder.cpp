@@ -1,12 +1,17 @@
-#include "platform/program_folder.h"
-
 #include <SDL.h>
-#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/platform.h"
 
 bool enterProgramFolder() {
     char* folder = SDL_GetBasePath();
     if (!folder) return false;
-    const bool entered = chdir(folder) == 0;
+    std::error_code failed;
+    // SDL names the folder in UTF-8 on every system.
+    std::filesystem::current_path(std::filesystem::path(reinterpret_cast<const char8_t*>(folder)),
+                                  failed);
     SDL_free(folder);
-    return entered;
+    return !failed;
 }

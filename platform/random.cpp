@@ -9,9 +9,13 @@ std::mt19937_64& generator() {
 }
 }  // namespace
 
-void Random::seed(std::uint64_t value) { generator().seed(value); }
+void Random::seed(std::uint64_t value) {
+    generator().seed(value);
+}
 
-int Random::rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(generator()); }
+int Random::rand(int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(generator());
+}
 
 double Random::rnd(double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(generator());

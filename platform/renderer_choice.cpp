@@ -1,18 +1,14 @@
 #include "platform/renderer_choice.h"
 
-// Kept apart from the rest of platform/: the window system header brings Xlib's names, among
-// them a Display of its own.
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <SDL_syswm.h>
 
 #include <cstring>
 #include <initializer_list>
 
-namespace {
+#include "platform/gpu_probe.h"
 
-// X extensions through which OpenGL reaches a GPU: Mesa's direct rendering, NVIDIA's driver.
-constexpr const char* GPU_GL_X_EXTENSIONS[] = {"DRI3", "DRI2", "NV-GLX"};
+namespace {
 
 // GL_RENDERER names of OpenGL drivers that rasterise on the CPU.
 constexpr const char* CPU_GL_RENDERERS[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast",
@@ -27,30 +23,9 @@ bool envSaysYes(const char* name) {
     return false;
 }
 
-// Tells without making an OpenGL context, which on a software rasteriser alone costs about
-// 0.3 s and 75 MiB: an X server offering none of the GPU extensions can only have OpenGL on the
-// CPU (Xvfb, a virtual machine without 3D, a remote display). False when it cannot tell, so
-// that OpenGL itself is asked.
-bool openGlOnlyOnCpu(SDL_Window* window) {
-    if (envSaysYes("LIBGL_ALWAYS_SOFTWARE")) return true;
-    SDL_SysWMinfo system;
-    SDL_VERSION(&system.version);
-    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return false;
-    // SDL loads Xlib at run time; borrowing it keeps the game free of a link to it. The window's
-    // own connection is asked: a second one would cost the start several milliseconds.
-    void* xlib = SDL_LoadObject("libX11.so.6");
-    if (!xlib) return false;
-    using QueryExtension = int (*)(::Display*, const char*, int*, int*, int*);
-    const auto query = reinterpret_cast<QueryExtension>(SDL_LoadFunction(xlib, "XQueryExtension"));
-    bool gpuReachable = query == nullptr;  // cannot tell: let OpenGL itself say
-    for (const char* extension : GPU_GL_X_EXTENSIONS) {
-        int opcode = 0, event = 0, error = 0;
-        if (query && query(system.info.x11.display, extension, &opcode, &event, &error)) {
-            gpuReachable = true;
-        }
-    }
-    SDL_UnloadObject(xlib);
-    return !gpuReachable;
+// Mesa's own switch to its software rasteriser; otherwise the window system is asked.
+bool openGlOnCpuHere(SDL_Window* window) {
+    return envSaysYes("LIBGL_ALWAYS_SOFTWARE") || openGlOnlyOnCpu(window);
 }
 
 bool drawsOnCpu(SDL_Renderer* renderer) {
@@ -86,7 +61,7 @@ SDL_Renderer* createFramebufferRenderer(SDL_Window* window) {
 SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     const char* userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (userChoice && *userChoice) return SDL_CreateRenderer(window, -1, 0);
-    if (!openGlOnlyOnCpu(window)) {
+    if (!openGlOnCpuHere(window)) {
         SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (accelerated && !drawsOnCpu(accelerated)) return accelerated;
         if (accelerated) SDL_DestroyRenderer(accelerated);

@@ -15,7 +15,6 @@ void TickTimer::start(int ticksPerSecond) {
     lastTickSeen_ = 0;
 }
 
-
 void TickTimer::wait() {
     assert(periodMs_ > 0 && "start() the timer before waiting on it");
     for (;;) {

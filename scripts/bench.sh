@@ -35,9 +35,8 @@ need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb x11-utils xdotool tim
 
 section() { printf '\n=== %s ===\n' "$1"; }
 
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSCHLITTENPOST_TESTS=OFF -DSCHLITTENPOST_BENCH=ON >/dev/null
+build="$root/build/bench"
+(cd "$root" && cmake --preset bench >/dev/null)
 cmake --build "$build" -j"$(nproc)" --target schlittenpost schlittenpost_bench bench_floor >/dev/null
 GAME="$build/schlittenpost"
 FLOOR="$build/bench/bench_floor"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Fuzzes the PNG decoder with libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer on) for a
 # given time under a memory limit, in one process. Installs clang and its libFuzzer runtime when
-# missing, builds in build-fuzz/, and keeps the corpus there between runs.
+# missing, builds in build/fuzz/, and keeps the corpus there between runs.
 #
 #   scripts/fuzz.sh [SECONDS] [RSS_LIMIT_MB]      (defaults: 600 s, 2048 MiB)
 #
 # Seeds: media/*.png, tests/fixtures/*.png, and ../shared/testdata/{pngsuite,libpng-crashers}
 # where that folder is (read in place, never copied). A finding is written to
-# build-fuzz/findings/ and the script exits non-zero; turn each into a fixture in
+# build/fuzz/findings/ and the script exits non-zero; turn each into a fixture in
 # tests/fixtures/ (tests/test_png_fixtures.cpp decodes them all) after fixing it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,9 +22,8 @@ max_len="${FUZZ_MAX_LEN:-262144}"
 
 need_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
 
-build="$root/build-fuzz"
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSCHLITTENPOST_FUZZ=ON -DSCHLITTENPOST_TESTS=OFF -DSCHLITTENPOST_BENCH=OFF >/dev/null
+build="$root/build/fuzz"
+(cd "$root" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" --target png_decoder_fuzzer -j"$(nproc)"
 
 corpus="$build/corpus"

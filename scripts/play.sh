@@ -5,7 +5,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
 need_packages "${BUILD_PACKAGES[@]}"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSCHLITTENPOST_TESTS=OFF -DSCHLITTENPOST_BENCH=OFF >/dev/null
-cmake --build "$root/build" --target schlittenpost -j"$(nproc)"
-exec "$root/build/schlittenpost"
+cd "$root"
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)"
+exec "$root/build/play/schlittenpost"

@@ -15,25 +15,27 @@ failed=0
 
 section() { printf '\n=== %s ===\n' "$1"; }
 
+cd "$root"
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
+# The drawing tests also run on SDL's OpenGL renderer, which needs a display.
+start_xvfb || exit 1
+export DISPLAY="$display"
+
 section "Unit tests"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DSCHLITTENPOST_TESTS=ON -DSCHLITTENPOST_BENCH=ON >/dev/null
-cmake --build "$root/build" -j"$jobs"
-(cd "$root/build" && ctest -L unit -j"$jobs" --output-on-failure) || failed=1
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$jobs"
+ctest --preset unit -j"$jobs" || failed=1
 
 section "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
-    -DSCHLITTENPOST_SANITIZE=ON -DSCHLITTENPOST_BENCH=OFF >/dev/null
-cmake --build "$root/build-asan" -j"$jobs"
-(cd "$root/build-asan" && ctest -L unit -j"$jobs" --output-on-failure) || failed=1
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs" || failed=1
 
 section "A whole headless game under valgrind's memcheck"
 "$root/scripts/valgrind.sh" || failed=1
 
 section "End-to-end tests in a real window"
-xvfb_pid=""
-trap '[ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
-start_xvfb || exit 1
-(cd "$root/build" && DISPLAY="$display" ctest -L e2e --output-on-failure) || failed=1
+ctest --preset e2e || failed=1
 
 exit "$failed"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs whole headless games (a while of play, the clock running out, the game over, the program
 # taken down) under valgrind's memcheck; fails on any memory error or definite leak.
-# Builds the test program game_memcheck in build/ (the normal test build) first.
+# Builds the test program game_memcheck in the test build (build/test) first.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
 need_packages "${BUILD_PACKAGES[@]}" libgtest-dev valgrind
-build="$root/build"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCHLITTENPOST_TESTS=ON >/dev/null
+build="$root/build/test"
+(cd "$root" && cmake --preset test >/dev/null)
 cmake --build "$build" --target game_memcheck -j"$(nproc)"
 
 exec valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite,indirect \

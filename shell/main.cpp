@@ -4,10 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/picture.h"
-#include "platform/program_folder.h"
+#include "platform/platform.h"
 #include "shell/program.h"
 
 namespace {
@@ -18,7 +15,7 @@ constexpr int EXIT_START_FAILED = 1;
 int startFailed(const std::string& reason) {
     std::cerr << "schlittenpost: " << reason << '\n';
     if (!std::getenv("SCHLITTENPOST_NO_DIALOG")) {
-        Display::showError("Schlittenpost", "Das Spiel kann nicht starten.\n\n" + reason);
+        showErrorDialog("Schlittenpost", "Das Spiel kann nicht starten.\n\n" + reason);
     }
     return EXIT_START_FAILED;
 }

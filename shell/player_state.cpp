@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/graphics.h"
+#include "platform/platform.h"
 #include "shell/screen.h"
 
 int TPlayerState::score = 0;
@@ -24,9 +24,13 @@ void TPlayerState::present_hit() {
     timeLeft += static_cast<float>(TIMEFORHIT);  // no upper limit: a good player plays on
 }
 
-void TPlayerState::present_fail() { loseTime(TIMEFORFAIL); }
+void TPlayerState::present_fail() {
+    loseTime(TIMEFORFAIL);
+}
 
-void TPlayerState::present_badhit() { loseTime(TIMEFORBADHIT); }
+void TPlayerState::present_badhit() {
+    loseTime(TIMEFORBADHIT);
+}
 
 void TPlayerState::update() {
     timeLeft -= SECONDS_PER_STEP;
@@ -43,7 +47,9 @@ void TPlayerState::reset() {
     timeLeft = START_TIME;
 }
 
-std::string TPlayerState::scoreText() { return "Punkte: " + std::to_string(score); }
+std::string TPlayerState::scoreText() {
+    return "Punkte: " + std::to_string(score);
+}
 
 std::string TPlayerState::timeText() {
     const int t = static_cast<int>(std::ceil(timeLeft));

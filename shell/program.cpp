@@ -2,8 +2,7 @@
 
 #include "effects/message.h"
 #include "effects/snowflake.h"
-#include "platform/input.h"
-#include "platform/random.h"
+#include "platform/platform.h"
 #include "shell/player_state.h"
 #include "world/argue.h"
 #include "world/house.h"

@@ -4,8 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/clock.h"
-#include "platform/tick_timer.h"
+#include "platform/platform.h"
 #include "shell/screen.h"
 
 // The program: start-up in its fixed order, then one game step per tick of a 40 Hz timer until

@@ -4,7 +4,7 @@
 
 #include "effects/message.h"
 #include "effects/snowflake.h"
-#include "platform/graphics.h"
+#include "platform/platform.h"
 #include "shell/player_state.h"
 #include "world/argue.h"
 #include "world/house.h"

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/picture.h"
-#include "platform/tick_timer.h"
+#include "platform/platform.h"
 #include "world/sleigh.h"
 
 // Ends the program from deep inside a game step: the game over never returns to the step that

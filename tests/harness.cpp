@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input.h"
+#include "platform/testing.h"
 
 void enterSourceTree() {
     const std::string media = MEDIA_DIR;
@@ -14,17 +15,19 @@ void enterSourceTree() {
 }
 
 namespace {
-Clock& preparedClock(FakeClock& clock, Graphics::Target target) {
+Clock& preparedClock(FakeClock& clock, PlatformTesting::Target target) {
     enterSourceTree();
-    Graphics::useTarget(target);
+    PlatformTesting::useTarget(target);
     return clock;
 }
 }  // namespace
 
-HeadlessGame::HeadlessGame(std::uint64_t seed, Graphics::Target target)
+HeadlessGame::HeadlessGame(std::uint64_t seed, PlatformTesting::Target target)
     : program(preparedClock(clock, target), seed) {}
 
-std::optional<int> HeadlessGame::step() { return program.step(); }
+std::optional<int> HeadlessGame::step() {
+    return program.step();
+}
 
 int HeadlessGame::runUntilEnd(int stepLimit, std::optional<int>* status) {
     for (int steps = 1; steps <= stepLimit; ++steps) {
@@ -37,6 +40,6 @@ int HeadlessGame::runUntilEnd(int stepLimit, std::optional<int>* status) {
 }
 
 void HeadlessGame::pressSpace() {
-    Input::keyboard().keyPressed(KEY_SPACE, false);
-    Input::keyboard().keyReleased(KEY_SPACE);
+    PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
+    PlatformTesting::keyboard().keyReleased(KEY_SPACE);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/testing.h"
 #include "shell/program.h"
 
 // Time that passes only when someone sleeps: a timer on it never really waits.
@@ -28,7 +29,7 @@ void enterSourceTree();
 class HeadlessGame {
    public:
     explicit HeadlessGame(std::uint64_t seed = 1,
-                          Graphics::Target target = Graphics::Target::NONE);
+                          PlatformTesting::Target target = PlatformTesting::Target::NONE);
 
     std::optional<int> step();
     // Steps until the program ends or the limit is reached; returns how many steps ran.

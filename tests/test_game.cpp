@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/testing.h"
 #include "tests/harness.h"
 #include "tests/world_fixture.h"
 
@@ -165,20 +166,21 @@ TEST_P(LeavingTest, EscapeHeldOrACloseRequestEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, LeavingTest,
     ::testing::Values(Leaving{"Nothing", [] {}, std::nullopt, true},
-                      Leaving{"EscapeHeld", [] { Input::keyboard().keyPressed(KEY_ESCAPE, false); },
-                              0, false},
+                      Leaving{"EscapeHeld",
+                              [] { PlatformTesting::keyboard().keyPressed(KEY_ESCAPE, false); }, 0,
+                              false},
                       Leaving{"EscapeTappedBetweenSteps",
                               [] {
-                                  Input::keyboard().keyPressed(KEY_ESCAPE, false);
-                                  Input::keyboard().keyReleased(KEY_ESCAPE);
+                                  PlatformTesting::keyboard().keyPressed(KEY_ESCAPE, false);
+                                  PlatformTesting::keyboard().keyReleased(KEY_ESCAPE);
                               },
                               std::nullopt, true},
-                      Leaving{"CloseRequested", [] { Input::requestClose(); }, 0, true}),
+                      Leaving{"CloseRequested", [] { PlatformTesting::requestClose(); }, 0, true}),
     [](const ::testing::TestParamInfo<Leaving>& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, EscapeHeldFromTheStartEndsBeforeTheFirstStep) {
     HeadlessGame game(1);
-    Input::keyboard().keyPressed(KEY_ESCAPE, false);
+    PlatformTesting::keyboard().keyPressed(KEY_ESCAPE, false);
 
     EXPECT_EQ(game.step(), 0);
     EXPECT_TRUE(THouse::houseList.empty()) << "no step was played";

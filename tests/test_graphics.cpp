@@ -8,6 +8,7 @@
 
 #include "platform/font8x16.h"
 #include "platform/graphics.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 
 namespace {
@@ -68,7 +69,7 @@ Picture pictureOf(const Grid& rows) {
 }
 
 std::uint32_t at(int x, int y) {
-    return Graphics::display()->pixel(x, y);
+    return PlatformTesting::pixel(x, y);
 }
 
 Grid grabGrid(int left, int top, int width, int height) {
@@ -96,7 +97,7 @@ void resetDrawingState() {
 }
 
 void openOffscreen(int width = WIDTH, int height = HEIGHT) {
-    Graphics::useTarget(Graphics::Target::OFFSCREEN);
+    PlatformTesting::useTarget(PlatformTesting::Target::OFFSCREEN);
     Graphics::openWindow("test", width, height);
     Graphics::cls();
 }
@@ -693,25 +694,25 @@ namespace {
 TEST_F(GraphicsTest, LoadedPicturesAreDrawableAtOnceAndDrawTheSame) {
     enterSourceTree();
     const Picture loaded = Picture::load("media/present1.png");
-    ASSERT_NE(loaded.texture(), nullptr) << "not made drawable when loaded";
     const Picture unprepared(loaded.width(), loaded.height(), loaded.pixels());
-    ASSERT_EQ(unprepared.texture(), nullptr);
 
-    const std::vector<std::uint32_t> fromLoaded = drawnOverSettledBlack([&] {
-        Graphics::drawImage(loaded, 10, 20);
-    });
-    const std::vector<std::uint32_t> fromUnprepared = drawnOverSettledBlack([&] {
-        Graphics::drawImage(unprepared, 10, 20);
-    });
+    const std::vector<std::uint32_t> fromLoaded =
+        drawnOverSettledBlack([&] { Graphics::drawImage(loaded, 10, 20); });
+    const std::vector<std::uint32_t> fromUnprepared =
+        drawnOverSettledBlack([&] { Graphics::drawImage(unprepared, 10, 20); });
     EXPECT_EQ(fromLoaded, fromUnprepared);
     EXPECT_NE(fromLoaded, drawnOverSettledBlack([] {})) << "the present was not drawn at all";
 }
 
-TEST(GraphicsNoDisplayTest, PicturesLoadedWithoutADisplayWaitForTheirFirstDrawing) {
+TEST(GraphicsNoDisplayTest, PicturesLoadedBeforeTheWindowOpensAreDrawnInIt) {
     enterSourceTree();
-    Graphics::useTarget(Graphics::Target::NONE);
+    Graphics::closeWindow();
     const Picture loaded = Picture::load("media/present1.png");
-    EXPECT_EQ(loaded.texture(), nullptr);
+    openOffscreen();
+    const std::vector<std::uint32_t> blank = grabAll();
+    Graphics::drawImage(loaded, 0, 0);
+    EXPECT_NE(grabAll(), blank) << "the present was not drawn";
+    Graphics::closeWindow();
 }
 
 }  // namespace

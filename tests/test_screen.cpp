@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/font8x16.h"
+#include "platform/testing.h"
 #include "shell/screen.h"
 #include "tests/world_fixture.h"
 
@@ -47,8 +48,8 @@ TEST_P(ScreenStepTest, PlayMovesEverythingWhileTheGameOverHoldsTheStreetStill) {
     const float flakeX = flake.x;
     const float flakeY = flake.y;
     TPlayerState::timeLeft = 50.0f;
-    Input::keyboard().keyPressed(KEY_SPACE, false);
-    Input::keyboard().keyReleased(KEY_SPACE);
+    PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
+    PlatformTesting::keyboard().keyReleased(KEY_SPACE);
 
     game.program.screen().update(GetParam().flag);
 
@@ -126,7 +127,7 @@ TEST_F(ScreenTest, FirstStepBuildsAHouseWithItsMarkersAndMovesThemAtOnce) {
 }
 
 TEST_F(ScreenTest, FirstFrameShowsTheFirstHouseAtTheRightEdgeAndTheIntroTexts) {
-    WatchedGame game(1, Graphics::Target::OFFSCREEN);
+    WatchedGame game(1, PlatformTesting::Target::OFFSCREEN);
     game.program.screen().background = solidPicture(1, 1, 0xff000040);
     for (Picture& picture : THouse::houseImages) picture = solidPicture(300, 200, 0xff00c000);
     TSnowflake::releaseAll();
@@ -146,7 +147,7 @@ TEST_F(ScreenTest, FirstFrameShowsTheFirstHouseAtTheRightEdgeAndTheIntroTexts) {
 
 // Pictures of one colour stacked at one point, drawn back to front as the game screen does.
 TEST_F(ScreenTest, DrawsBackgroundPresentsHousesSleighMessagesMarkersAndSnowInThatOrder) {
-    WatchedGame game(1, Graphics::Target::OFFSCREEN);
+    WatchedGame game(1, PlatformTesting::Target::OFFSCREEN);
     TScreen& screen = game.program.screen();
     TSnowflake::releaseAll();
     TMessage::releaseAll();
@@ -289,12 +290,14 @@ TEST_P(GameOverInterruptionTest, GameOverRunsToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, GameOverInterruptionTest,
     ::testing::Values(Interruption{"EscapeHeld",
-                                   [] { Input::keyboard().keyPressed(KEY_ESCAPE, false); }},
-                      Interruption{"CloseRequested", [] { Input::requestClose(); }},
+                                   [] {
+                                       PlatformTesting::keyboard().keyPressed(KEY_ESCAPE, false);
+                                   }},
+                      Interruption{"CloseRequested", [] { PlatformTesting::requestClose(); }},
                       Interruption{"SpacePressed",
                                    [] {
-                                       Input::keyboard().keyPressed(KEY_SPACE, false);
-                                       Input::keyboard().keyReleased(KEY_SPACE);
+                                       PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
+                                       PlatformTesting::keyboard().keyReleased(KEY_SPACE);
                                    }}),
     [](const ::testing::TestParamInfo<Interruption>& info) {
         return std::string(info.param.name);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing.h"
 #include "tests/harness.h"
 #include "tests/world_fixture.h"
 #include "world/sleigh.h"
@@ -12,10 +13,10 @@
 namespace {
 
 void press() {
-    Input::keyboard().keyPressed(KEY_SPACE, false);
+    PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
 }
 void release() {
-    Input::keyboard().keyReleased(KEY_SPACE);
+    PlatformTesting::keyboard().keyReleased(KEY_SPACE);
 }
 
 class SleighTest : public WorldTest {
@@ -83,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Presses, SleighDropTest,
                                                 [] {
                                                     press();
                                                     for (int i = 0; i < 10; ++i) {
-                                                        Input::keyboard().keyPressed(KEY_SPACE,
-                                                                                     true);
+                                                        PlatformTesting::keyboard().keyPressed(
+                                                            KEY_SPACE, true);
                                                     }
                                                 },
                                                 1}),

@@ -20,6 +20,7 @@
 #include "platform/object_list.h"
 #include "platform/picture.h"
 #include "platform/random.h"
+#include "platform/testing.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
 #include "tests/harness.h"
@@ -41,7 +42,7 @@ class WorldTest : public ::testing::Test {
     void TearDown() override {
         releaseWorld();
         Graphics::closeWindow();
-        Graphics::useTarget(Graphics::Target::WINDOW);
+        PlatformTesting::useTarget(PlatformTesting::Target::WINDOW);
     }
 
     static void releaseWorld() {
@@ -58,12 +59,12 @@ class WorldTest : public ::testing::Test {
 
     // A window-sized surface whose pixels the test reads back, cleared to black.
     static void openOffscreen() {
-        Graphics::useTarget(Graphics::Target::OFFSCREEN);
+        PlatformTesting::useTarget(PlatformTesting::Target::OFFSCREEN);
         Graphics::openWindow("test", 1000, 650);
         Graphics::cls();
     }
 
-    static std::uint32_t pixel(int x, int y) { return Graphics::display()->pixel(x, y); }
+    static std::uint32_t pixel(int x, int y) { return PlatformTesting::pixel(x, y); }
 };
 
 // Opaque colours, 0xAARRGGBB.
@@ -122,16 +123,17 @@ class WatchedClock final : public Clock {
 // are the only place a test can see it from.
 class WatchedGame {
    public:
-    explicit WatchedGame(std::uint64_t seed = 1, Graphics::Target target = Graphics::Target::NONE)
+    explicit WatchedGame(std::uint64_t seed = 1,
+                         PlatformTesting::Target target = PlatformTesting::Target::NONE)
         : program(prepared(clock, target), seed) {}
 
     WatchedClock clock;
     Program program;
 
    private:
-    static Clock& prepared(WatchedClock& clock, Graphics::Target target) {
+    static Clock& prepared(WatchedClock& clock, PlatformTesting::Target target) {
         enterSourceTree();
-        Graphics::useTarget(target);
+        PlatformTesting::useTarget(target);
         return clock;
     }
 };

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/random.h"
+#include "platform/platform.h"
 #include "world/house.h"
 
 std::array<Picture, TArgue::IMAGECOUNT> TArgue::argueImages;
@@ -24,7 +23,9 @@ void TArgue::init() {
     }
 }
 
-void TArgue::Create(THouse& house) { argueList.add(std::make_unique<TArgue>(house)); }
+void TArgue::Create(THouse& house) {
+    argueList.add(std::make_unique<TArgue>(house));
+}
 
 void TArgue::updateAll() {
     argueList.forEach([](TArgue& marker) { marker.update(); });
@@ -65,7 +66,9 @@ void TArgue::update() {
     }
 }
 
-void TArgue::scroll() { x -= SCROLL_PER_STEP; }
+void TArgue::scroll() {
+    x -= SCROLL_PER_STEP;
+}
 
 void TArgue::draw() const {
     const int oldRotation = static_cast<int>(Graphics::rotation());

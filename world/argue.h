@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "platform/object_list.h"
-#include "platform/picture.h"
+#include "platform/platform.h"
 
 class THouse;
 

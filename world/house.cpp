@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/random.h"
+#include "platform/platform.h"
 #include "world/argue.h"
 
 std::array<Picture, THouse::IMAGECOUNT> THouse::houseImages;
@@ -58,7 +57,9 @@ void THouse::update() {
     }
 }
 
-void THouse::scroll() { x -= SCROLL_PER_STEP; }
+void THouse::scroll() {
+    x -= SCROLL_PER_STEP;
+}
 
 void THouse::draw() const {
     Graphics::drawImage(houseImages[imagenr], static_cast<float>(x), static_cast<float>(y));

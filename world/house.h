@@ -2,8 +2,7 @@
 
 #include <array>
 
-#include "platform/object_list.h"
-#include "platform/picture.h"
+#include "platform/platform.h"
 
 // A house of the street that scrolls from right to left under the sleigh. Its chimney is the
 // target for presents; one house in five has bad kids and is marked by argue markers.

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "effects/message.h"
-#include "platform/graphics.h"
-#include "platform/random.h"
+#include "platform/platform.h"
 #include "shell/player_state.h"
 #include "world/house.h"
 
@@ -34,7 +33,9 @@ void TPresent::init() {
     }
 }
 
-void TPresent::Create(int x, int y) { presentList.add(std::make_unique<TPresent>(x, y)); }
+void TPresent::Create(int x, int y) {
+    presentList.add(std::make_unique<TPresent>(x, y));
+}
 
 void TPresent::updateAll() {
     presentList.forEach([](TPresent& present) { present.update(); });
@@ -80,7 +81,9 @@ bool TPresent::isInChimneyOf(const THouse& house) const {
            y > openingTop - CHIMNEY_DEPTH && y < openingTop + CHIMNEY_DEPTH;
 }
 
-void TPresent::scroll() { x -= SCROLL_PER_STEP; }
+void TPresent::scroll() {
+    x -= SCROLL_PER_STEP;
+}
 
 void TPresent::draw() const {
     Graphics::drawImage(presentImages[imagenr], static_cast<float>(x), static_cast<float>(y));

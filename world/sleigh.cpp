@@ -1,7 +1,6 @@
 #include "world/sleigh.h"
 
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/platform.h"
 #include "world/present.h"
 
 TSleigh::TSleigh() : image(Picture::load("media/sleigh.png")) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/platform.h"
 
 // The player's sleigh at the top of the window. It never moves (the street scrolls under it);
 // each press of Space drops a present from its sack.

@@ -1,5 +1,5 @@
 # Cross-builds SDL2, libpng and zlib as static libraries for 64-bit Windows from Debian's own
-# source packages, into build-windows/deps/prefix, once: each library leaves a stamp and is not
+# source packages, into build/windows/deps/prefix, once: each library leaves a stamp and is not
 # built again. Sourced by scripts/windows.sh and scripts/lib/test-windows.sh (after packages.sh).
 WINDOWS_PACKAGES=(build-essential cmake dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools zip
     imagemagick)
@@ -100,10 +100,10 @@ build_sdl2() {
     build_with_cmake "$1" "$2" "$3" "${flags[@]}"
 }
 
-# Builds whatever of the three is missing from build-windows/deps/prefix.
+# Builds whatever of the three is missing from build/windows/deps/prefix.
 build_windows_deps() {
     local root="$1"
-    local deps="$root/build-windows/deps"
+    local deps="$root/build/windows/deps"
     local prefix="$deps/prefix"
     local toolchain="$root/cmake/mingw-w64-x86_64.cmake"
     WINDOWS_JOBS="${WINDOWS_JOBS:-$(nproc)}"

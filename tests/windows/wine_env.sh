@@ -1,5 +1,5 @@
 # Wine for the tests, kept inside the Windows build folder and quiet. Sourced with the prefix
-# folder as $1 (build-windows/wine); nothing is written to the home folder.
+# folder as $1 (build/windows/wine); nothing is written to the home folder.
 export WINEPREFIX="$1"
 export WINEDEBUG=-all
 # No .NET or Gecko installer dialogs, no menu entries for the programs run.

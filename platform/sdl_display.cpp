@@ -1,0 +1,158 @@
+#include "platform/sdl_display.h"
+
+#include "platform/held_keys.h"
+
+SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
+    : window_(window),
+      surface_(surface),
+      renderer_(renderer),
+      textures_(renderer),
+      pacer_(Clock::system()) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+SdlDisplay::~SdlDisplay() {
+    textures_.clear();  // textures die before their renderer
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+void SdlDisplay::clear() {
+    drawn();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlDisplay::draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
+                      float centreY, DrawTint tint) {
+    drawn();
+    if (angle != 0) {
+        if (SDL_Surface* output = softwareOutput()) {
+            drawTurnedInSoftware(output, picture, target, angle, centreX, centreY, tint);
+            return;
+        }
+    }
+    SDL_Texture* texture = textures_.textureFor(picture, tint);
+    if (!texture) return;
+    const SDL_FRect dst{target.x, target.y, target.w, target.h};
+    if (angle == 0) {
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    } else {
+        const SDL_FPoint centre{centreX, centreY};
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+    }
+}
+
+// SDL's own software rotation filters slowly and makes a surface for every picture it turns.
+void SdlDisplay::drawTurnedInSoftware(SDL_Surface* output, const Picture& picture,
+                                      const DrawRect& target, double angle, float centreX,
+                                      float centreY, DrawTint tint) {
+    if (picture.width() == 0 || picture.height() == 0) return;
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
+    turner_.draw(output, picture, target, angle, centreX, centreY, tint);
+}
+
+void SdlDisplay::drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x,
+                          int y, DrawTint tint) {
+    drawn();
+    SDL_Texture* texture = textures_.textureFor(picture, tint);
+    if (!texture) return;
+    const SDL_Rect src{cellX, cellY, cellW, cellH};
+    const SDL_Rect dst{x, y, cellW, cellH};
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+}
+
+void SdlDisplay::present() {
+    if (window_ && !hidden_ && !shown_) {
+        SDL_ShowWindow(window_);
+        SDL_RaiseWindow(window_);
+        shown_ = true;
+    }
+    if (shown_) pacer_.pace();
+    SDL_RenderPresent(renderer_);
+    if (frameLog_) frameLog_->framePresented();
+}
+
+void SdlDisplay::prepare(const Picture& picture) {
+    textures_.textureFor(picture, PLAIN_TINT);
+}
+
+void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
+    if (!window_ || hidden_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:  // also raised by SIGINT and SIGTERM
+                closeRequested = true;
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(event.window, keyboard, closeRequested);
+                break;
+            case SDL_KEYDOWN:
+                keyboard.keyPressed(event.key.keysym.sym, event.key.repeat != 0);
+                break;
+            case SDL_KEYUP:
+                keyboard.keyReleased(event.key.keysym.sym);
+                break;
+            default:
+                break;
+        }
+    }
+    if (keyboard.waitingForRelease()) keyboard.keysStillHeld(keysHeldDown(window_));
+}
+
+void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
+                                   bool& closeRequested) const {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            keyboard.focusChanged(true);
+            for (const int code : keysHeldDown(window_)) keyboard.heldOnArrival(code);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            keyboard.focusChanged(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlDisplay::setIcon(const Picture& icon) {
+    if (!window_ || icon.width() == 0) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.pixels().data()), icon.width(), icon.height(), 32,
+        icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+std::uint32_t SdlDisplay::pixel(int x, int y) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (readBack_.empty()) {
+        readBack_.assign(static_cast<std::size_t>(width) * height, 0);
+        SDL_RenderFlush(renderer_);
+        const int pitch = width * static_cast<int>(sizeof(std::uint32_t));
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(),
+                                 pitch) != 0) {
+            readBack_.clear();
+            return 0;
+        }
+    }
+    return readBack_[static_cast<std::size_t>(y) * width + x];
+}
+
+SDL_Surface* SdlDisplay::softwareOutput() const {
+    if (!software_) return nullptr;
+    return surface_ ? surface_ : SDL_GetWindowSurface(window_);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/frame_log.h"
+#include "platform/frame_pacer.h"
+#include "platform/texture_cache.h"
+#include "platform/turner.h"
+
+// A display drawn by an SDL renderer: into a window, or into a surface of its own for tests.
+class SdlDisplay final : public Display {
+   public:
+    // Takes ownership of all three; window or surface may be null.
+    SdlDisplay(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer);
+    ~SdlDisplay() override;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    // A window that is never shown: its frames are only read back by tests.
+    void keepHidden() { hidden_ = true; }
+
+    void clear() override;
+    void draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
+              float centreY, DrawTint tint) override;
+    void drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x, int y,
+                  DrawTint tint) override;
+    void present() override;
+    void prepare(const Picture& picture) override;
+    void pumpEvents(Keyboard& keyboard, bool& closeRequested) override;
+    void setIcon(const Picture& icon) override;
+    std::uint32_t pixel(int x, int y) override;
+
+   private:
+    void handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
+                           bool& closeRequested) const;
+    // What a software renderer draws on: the offscreen surface or the window's framebuffer.
+    SDL_Surface* softwareOutput() const;
+    void drawTurnedInSoftware(SDL_Surface* output, const Picture& picture, const DrawRect& target,
+                              double angle, float centreX, float centreY, DrawTint tint);
+    void drawn() { readBack_.clear(); }
+
+    SDL_Window* window_;
+    SDL_Surface* surface_;
+    SDL_Renderer* renderer_;
+    TextureCache textures_;
+    FramePacer pacer_;
+    Turner turner_;
+    std::unique_ptr<FrameLog> frameLog_ = FrameLog::openIfAsked();  // null unless measuring
+    bool software_ = false;
+    bool shown_ = false;
+    bool hidden_ = false;
+    std::vector<std::uint32_t> readBack_;  // the drawn frame, read from the renderer for tests
+};

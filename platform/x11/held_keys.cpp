@@ -1,0 +1,30 @@
+#include "platform/held_keys.h"
+
+#include "platform/input.h"
+#include "platform/x11/xlib.h"
+
+namespace {
+
+struct GameKey {
+    int code;
+    unsigned long keysym;  // X's name for the key
+};
+
+constexpr GameKey GAME_KEYS[] = {{KEY_ESCAPE, 0xff1b}, {KEY_SPACE, 0x0020}};
+
+constexpr int KEYMAP_BYTES = 32;  // one bit for each of X's 256 key codes
+
+}  // namespace
+
+std::vector<int> keysHeldDown(SDL_Window* window) {
+    std::vector<int> held;
+    Xlib::Connection* connection = Xlib::connectionOf(window);
+    const Xlib* xlib = connection ? Xlib::get() : nullptr;
+    char keymap[KEYMAP_BYTES] = {};
+    if (!xlib || !xlib->queryKeymap(connection, keymap)) return held;
+    for (const GameKey& key : GAME_KEYS) {
+        const unsigned keycode = xlib->keysymToKeycode(connection, key.keysym);
+        if (keycode != 0 && (keymap[keycode / 8] >> (keycode % 8) & 1)) held.push_back(key.code);
+    }
+    return held;
+}
