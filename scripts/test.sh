@@ -38,4 +38,7 @@ section "A whole headless game under valgrind's memcheck"
 section "End-to-end tests in a real window"
 ctest --preset e2e || failed=1
 
+section "The Windows build: unit and end-to-end tests under Wine"
+"$root/scripts/lib/test-windows.sh" || failed=1
+
 exit "$failed"

@@ -1,8 +1,8 @@
 # Cross-builds SDL2, libpng and zlib as static libraries for 64-bit Windows from Debian's own
 # source packages, into build/windows/deps/prefix, once: each library leaves a stamp and is not
 # built again. Sourced by scripts/windows.sh and scripts/lib/test-windows.sh (after packages.sh).
-WINDOWS_PACKAGES=(build-essential cmake dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools zip
-    imagemagick)
+WINDOWS_PACKAGES=(build-essential cmake dpkg-dev g++-mingw-w64-x86-64-posix mingw-w64-tools
+    imagemagick googletest psmisc)
 
 # The source packages of the bookworm release the game is built against.
 WINDOWS_SOURCES=(zlib/bookworm libpng1.6/bookworm libsdl2/bookworm)
@@ -11,6 +11,7 @@ WINDOWS_SOURCES=(zlib/bookworm libpng1.6/bookworm libsdl2/bookworm)
 SDL_UNUSED=(AUDIO JOYSTICK HAPTIC HIDAPI SENSOR POWER VULKAN)
 
 wait_for_apt() {
+    command -v fuser >/dev/null || return 0
     while fuser /var/lib/dpkg/lock-frontend /var/lib/apt/lists/lock >/dev/null 2>&1; do sleep 5; done
 }
 
