@@ -9,11 +9,14 @@ source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/xvfb.sh"
 source "$root/scripts/lib/windows-deps.sh"
 
-need_packages "${WINDOWS_PACKAGES[@]}" wine wine64 xvfb x11-utils xdotool
+need_packages "${WINDOWS_PACKAGES[@]}" wine wine64 xvfb x11-utils xdotool libx11-dev
 build_windows_deps "$root"
 cd "$root"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+# The close-request test sends the X11 request a window manager's close button sends.
+mkdir -p build/windows/host-tools
+cc -O1 -Wall -Wextra -Werror tests/tools/send_close.c -lX11 -o build/windows/host-tools/send_close
 
 xvfb_pid=""
 trap '[ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
