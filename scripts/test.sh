@@ -40,4 +40,7 @@ ctest --preset e2e || failed=1
 
 "$root/scripts/lib/test-web.sh" || failed=1
 
+section "The Windows build: unit and end-to-end tests under Wine"
+"$root/scripts/lib/test-windows.sh" || failed=1
+
 exit "$failed"

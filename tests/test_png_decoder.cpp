@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "platform/png_decoder.h"
 #include "tests/noise_png.h"
+#include "tests/process_memory.h"
 
 namespace {
 
@@ -955,12 +955,6 @@ TEST(PngSuiteDamage, ImageDataDamagedUnderAValidCrcIsRefused) {
 const std::string EMPTY_ANCILLARY_CHUNKS = "empty_ancillary_chunks";
 // Far more than a 1 x 1 picture needs; buffering a 2 GiB chunk would blow through it.
 constexpr long CRASHER_MEMORY_LIMIT_KIB = 256L * 1024;
-
-long peakMemoryKib() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 class CrasherFile : public testing::TestWithParam<std::string> {};
 

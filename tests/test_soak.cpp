@@ -19,14 +19,8 @@
 #include <vector>
 
 #include "tests/harness.h"
+#include "tests/process_memory.h"
 #include "tests/world_fixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-// From the AddressSanitizer runtime; GCC ships no header that declares it.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -71,15 +65,6 @@ constexpr int CHECK_EVERY = 1000;
 constexpr std::size_t HEAP_GROWTH_LIMIT = 256 * 1024;
 
 enum class Outcome { GOOD, BAD, MISS };
-
-std::size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-#endif
-}
 
 // A present's depth after each of its updates, the first in the step it is dropped. Measured in
 // a game of its own by dropping presents until one falls all the way out.

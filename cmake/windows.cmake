@@ -1,0 +1,82 @@
+# The Windows build: SDL2, libpng and zlib linked statically from the cross-built prefix, the C and
+# C++ runtimes too, so the .exe needs only the DLLs every Windows has. Included by the top-level
+# CMakeLists.txt when the target is Windows.
+enable_language(RC)
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(PNG REQUIRED)
+set(SCHLITTENPOST_SDL2 SDL2::SDL2-static)
+set(SCHLITTENPOST_PNG PNG::PNG)
+
+# The game names its own main(); mingw's start-up code calls it for a GUI program too.
+add_compile_definitions(SDL_MAIN_HANDLED)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# Under Wine the build machine's files are on drive Z:, so paths compiled into the tests get it.
+set(SCHLITTENPOST_HOST_PATH_PREFIX "Z:")
+
+# The icon for Explorer and the taskbar, made from the same renderings of art/icon.svg that the
+# Linux desktop uses, and the version information shown in the file's properties.
+set(WINDOWS_ICON_SIZES 16 24 32 48 64 128 256)
+set(WINDOWS_ICON ${CMAKE_BINARY_DIR}/schlittenpost.ico)
+set(WINDOWS_ICON_PNGS)
+foreach(size IN LISTS WINDOWS_ICON_SIZES)
+    list(APPEND WINDOWS_ICON_PNGS
+        ${CMAKE_SOURCE_DIR}/packaging/icons/${size}x${size}/apps/schlittenpost.png)
+endforeach()
+find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
+add_custom_command(OUTPUT ${WINDOWS_ICON}
+    COMMAND ${IMAGEMAGICK_CONVERT} ${WINDOWS_ICON_PNGS} ${WINDOWS_ICON}
+    DEPENDS ${WINDOWS_ICON_PNGS}
+    COMMENT "Making the Windows icon")
+set(WINDOWS_RESOURCE ${CMAKE_BINARY_DIR}/schlittenpost.rc)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/schlittenpost.rc.in ${WINDOWS_RESOURCE} @ONLY)
+set_source_files_properties(${WINDOWS_RESOURCE} PROPERTIES OBJECT_DEPENDS ${WINDOWS_ICON})
+set(SCHLITTENPOST_WINDOWS_RESOURCE ${WINDOWS_RESOURCE})
+
+# GoogleTest built from Debian's sources with the cross compiler: there is no mingw package of it.
+if(SCHLITTENPOST_TESTS)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    # GoogleTest's own sources are not held to the game's warnings-as-errors.
+    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+endif()
+
+# The tests run under Wine, in a prefix inside the build folder.
+set(SCHLITTENPOST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
+# GoogleTest's discovery takes the emulator as one program, so the prefix is written into a
+# small launcher instead of being passed as an argument.
+set(WINE_LAUNCHER ${CMAKE_BINARY_DIR}/wine-run)
+file(CONFIGURE OUTPUT ${WINE_LAUNCHER} CONTENT
+    "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/tests/windows/wine_run.sh' '${SCHLITTENPOST_WINEPREFIX}' \"$@\"\n"
+    @ONLY)
+file(CHMOD ${WINE_LAUNCHER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LAUNCHER})
+
+# schlittenpost-windows.zip: one folder with the .exe (without its symbols), media/ beside it,
+# the licence and a short readme, both with Windows line ends for Notepad.
+set(WINDOWS_ZIP ${CMAKE_BINARY_DIR}/schlittenpost-windows.zip)
+set(WINDOWS_STAGE ${CMAKE_BINARY_DIR}/zip)
+set(WINDOWS_FOLDER ${WINDOWS_STAGE}/Schlittenpost)
+configure_file(${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
+    @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${CMAKE_BINARY_DIR}/texts/README.txt
+    @ONLY NEWLINE_STYLE CRLF)
+file(GLOB WINDOWS_MEDIA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/*.png)
+file(MAKE_DIRECTORY ${WINDOWS_STAGE})
+find_program(MINGW_STRIP ${MINGW_TRIPLET}-strip REQUIRED)
+find_program(MINGW_OBJDUMP ${MINGW_TRIPLET}-objdump REQUIRED)
+add_custom_command(OUTPUT ${WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WINDOWS_FOLDER} ${WINDOWS_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WINDOWS_FOLDER}
+    COMMAND ${MINGW_STRIP} -o ${WINDOWS_FOLDER}/schlittenpost.exe $<TARGET_FILE:schlittenpost>
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${WINDOWS_FOLDER}/media
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
+        ${CMAKE_BINARY_DIR}/texts/README.txt ${WINDOWS_FOLDER}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${WINDOWS_ZIP} --format=zip Schlittenpost
+    WORKING_DIRECTORY ${WINDOWS_STAGE}
+    DEPENDS schlittenpost ${WINDOWS_MEDIA} ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
+        ${CMAKE_BINARY_DIR}/texts/README.txt
+    COMMENT "Packing schlittenpost-windows.zip")
+add_custom_target(windows_zip ALL DEPENDS ${WINDOWS_ZIP})

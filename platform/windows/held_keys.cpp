@@ -1,0 +1,27 @@
+#include "platform/held_keys.h"
+
+#include <windows.h>
+
+#include "platform/keyboard.h"
+
+namespace {
+
+struct GameKey {
+    int code;
+    int virtualKey;  // Windows' name for the key
+};
+
+constexpr GameKey GAME_KEYS[] = {{KEY_ESCAPE, VK_ESCAPE}, {KEY_SPACE, VK_SPACE}};
+
+constexpr SHORT DOWN_BIT = static_cast<SHORT>(0x8000);
+
+}  // namespace
+
+// Windows knows each key's state wherever it was pressed; the window is not needed to ask.
+std::vector<int> keysHeldDown(SDL_Window*) {
+    std::vector<int> held;
+    for (const GameKey& key : GAME_KEYS) {
+        if (GetAsyncKeyState(key.virtualKey) & DOWN_BIT) held.push_back(key.code);
+    }
+    return held;
+}

@@ -1,0 +1,36 @@
+# Shared by the Windows end-to-end tests, sourced after tests/e2e/lib.sh with the test's
+# arguments: GAME SEND_CLOSE WINE_RUN WINEPREFIX PACKED_FOLDER READ_DIALOG.
+WINE_RUN="$3"
+WINE_PREFIX_DIR="$4"
+PACKED_FOLDER="$5"
+READ_DIALOG="$6"
+
+# Runs a Windows program of the test under Wine, in the tests' prefix.
+under_wine() {
+    "$WINE_RUN" "$WINE_PREFIX_DIR" "$@"
+}
+
+# Copies the packed game folder to $WORK/NAME with $2 (a picture's file name) cut short, so
+# that it cannot be decoded; sets BROKEN_GAME to the copy's program.
+broken_copy() {
+    local copy="$WORK/$1"
+    cp -r "$PACKED_FOLDER" "$copy"
+    head -c 100 "$PACKED_FOLDER/media/$2" >"$copy/media/$2"
+    BROKEN_GAME="$copy/schlittenpost.exe"
+}
+
+# Counts the pixels of the rectangle X Y W H of a picture that are warm and bright: lit windows,
+# roofs' lamps and walls of the houses, which the blue night background never is.
+count_warm() {
+    local picture="$1" x="$2" y="$3" w="$4" h="$5"
+    convert "$picture" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
+        sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+        awk '$1 >= 180 && $3 <= 120 && $1 > $3 + 100 { n++ } END { print n + 0 }'
+}
+
+# Counts the pixels of a whole picture whose colour is exactly RRGGBB (hex, lower case); quick
+# enough for many pictures.
+count_exact_colour() {
+    convert "$1" -depth 8 -format '%c' histogram:info:- |
+        awk -v colour="#$2" 'tolower($0) ~ colour { sub(":", "", $1); n += $1 } END { print n + 0 }'
+}
