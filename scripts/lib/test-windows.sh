@@ -17,6 +17,8 @@ cmake --build --preset windows
 # The close-request test sends the X11 request a window manager's close button sends.
 mkdir -p build/windows/host-tools
 cc -O1 -Wall -Wextra -Werror tests/tools/send_close.c -lX11 -o build/windows/host-tools/send_close
+# The end-to-end tests look at the window with tests/tools/look, also built for the build machine.
+cc -O1 -Wall -Wextra -Werror tests/tools/look.c -lX11 -o build/windows/host-tools/look
 
 xvfb_pid=""
 trap '[ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT

@@ -17,7 +17,7 @@ SKIP=77
 # than skip steps. A wait for N steps allows SLOWDOWN times their time plus SLACK_SECONDS.
 STEPS_PER_SECOND=40
 SLOWDOWN=4
-SLACK_SECONDS=10
+SLACK_SECONDS="${E2E_SLACK_SECONDS:-10}"
 # The longest one call to the X server (a look, xdotool, the close request) may take.
 X_CALL_SECONDS=10
 # Starting takes no steps: loading the pictures and opening the window.

@@ -21,11 +21,11 @@ deadline=$((SECONDS + LONGEST_WAIT_S))
 crop="${TEXT_AREA[2]}x${TEXT_AREA[3]}+${TEXT_AREA[0]}+${TEXT_AREA[1]}"
 while kill -0 "$GAME_PID" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
     timeout 10 import -window "$WINDOW" -crop "$crop" "$WORK/late-$(printf %04d "$pictures").png" \
-        2>/dev/null || break
+        2>/dev/null || continue
     pictures=$((pictures + 1))
     sleep 0.2
 done
-wait_exit 15
+wait_exit 40  # the loop above ends with the game
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game over ended with status $EXIT_STATUS"
 
 # The texts show at least five seconds before the end: the last pictures are enough.

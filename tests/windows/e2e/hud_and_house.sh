@@ -17,10 +17,8 @@ for picture in $(seq "$PICTURES"); do
     sleep 0.5
     shot "street-$picture"
 done
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
-wait_exit 15
+# Escape is looked at once per step and ends the game before the next step is drawn.
+hold_until_exit Escape 2
 
 hud=0 house=0
 for picture in $(seq "$PICTURES"); do
