@@ -1,6 +1,7 @@
 #include "platform/sdl_display.h"
 
 #include "platform/held_keys.h"
+#include "platform/software_frame.h"
 
 SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
     : window_(window),
@@ -75,7 +76,11 @@ void SdlDisplay::present() {
         shown_ = true;
     }
     if (shown_) pacer_.pace();
-    SDL_RenderPresent(renderer_);
+    if (software_ && window_) {
+        presentSoftwareFrame(window_, renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     if (frameLog_) frameLog_->framePresented();
 }
 
