@@ -3,15 +3,32 @@
 #include "platform/held_keys.h"
 #include "platform/software_frame.h"
 
+namespace {
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The offscreen surface or the window's framebuffer.
+SDL_Surface* outputOf(SDL_Window* window, SDL_Surface* surface) {
+    return surface ? surface : SDL_GetWindowSurface(window);
+}
+
+TextureFormats textureFormatsFor(SDL_Renderer* renderer, SDL_Window* window,
+                                 SDL_Surface* surface) {
+    SDL_Surface* output = isSoftware(renderer) ? outputOf(window, surface) : nullptr;
+    return output ? TextureFormats::forSoftwareOutput(*output) : TextureFormats{};
+}
+}  // namespace
+
 SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
     : window_(window),
       surface_(surface),
       renderer_(renderer),
-      textures_(renderer),
-      pacer_(Clock::system()) {
+      textures_(renderer, textureFormatsFor(renderer, window, surface)),
+      pacer_(Clock::system()),
+      software_(isSoftware(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -158,6 +175,5 @@ std::uint32_t SdlDisplay::pixel(int x, int y) {
 }
 
 SDL_Surface* SdlDisplay::softwareOutput() const {
-    if (!software_) return nullptr;
-    return surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    return software_ ? outputOf(window_, surface_) : nullptr;
 }

@@ -1,5 +1,21 @@
 #include "platform/texture_cache.h"
 
+#include <vector>
+
+namespace {
+constexpr int BYTES_PER_PIXEL = 4;
+constexpr std::uint32_t RED_IN_LOWEST_BYTE = 0x000000ffu;
+}  // namespace
+
+TextureFormats TextureFormats::forSoftwareOutput(const SDL_Surface& output) {
+    const SDL_PixelFormat& format = *output.format;
+    const bool redFirst = format.Rmask == RED_IN_LOWEST_BYTE;
+    TextureFormats formats;
+    formats.blending = redFirst ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+    formats.covering = format.BytesPerPixel == BYTES_PER_PIXEL ? format.format : formats.blending;
+    return formats;
+}
+
 TextureCache::~TextureCache() {
     clear();
 }
@@ -35,14 +51,27 @@ SDL_Texture* TextureCache::textureFor(const Picture& picture, DrawTint tint) {
 // A texture with the picture's pixels, filtered as the picture asks. An opaque picture drawn at
 // full opacity replaces what lies under it, which is a plain copy instead of a blend.
 SDL_Texture* TextureCache::create(const Picture& picture, int modulation) const {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                          picture.width(), picture.height());
-    if (!texture) return nullptr;
     const bool covers = picture.opaque() && !modulatesOpacity(modulation);
+    const std::uint32_t format = covers ? formats_.covering : formats_.blending;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC,
+                                             picture.width(), picture.height());
+    if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, picture.smooth() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    SDL_UpdateTexture(texture, nullptr, picture.pixels().data(),
-                      picture.width() * static_cast<int>(sizeof(std::uint32_t)));
+    upload(texture, picture, format);
     return texture;
+}
+
+// The picture's pixels are 0xAARRGGBB; another format gets them converted.
+void TextureCache::upload(SDL_Texture* texture, const Picture& picture, std::uint32_t format) {
+    const int pitch = picture.width() * BYTES_PER_PIXEL;
+    const std::uint32_t* pixels = picture.pixels().data();
+    if (format == SDL_PIXELFORMAT_ARGB8888) {
+        SDL_UpdateTexture(texture, nullptr, pixels, pitch);
+        return;
+    }
+    std::vector<std::uint32_t> converted(picture.pixels().size());
+    SDL_ConvertPixels(picture.width(), picture.height(), SDL_PIXELFORMAT_ARGB8888, pixels, pitch,
+                      format, converted.data(), pitch);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), pitch);
 }
