@@ -4,16 +4,18 @@
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/packaging/web)
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
-target_link_options(schlittenpost PRIVATE
+# How every page of the build links: the game's and the tests' frame scene.
+set(WEB_PAGE_LINK_OPTIONS
     # The game's loops wait on the timer where the desktop sleeps: ASYNCIFY turns every such
     # wait into a return to the browser, which draws the frame and hands over the key events.
     -sASYNCIFY
     -sASYNCIFY_STACK_SIZE=65536
-    --preload-file ${CMAKE_SOURCE_DIR}/media@/media
     -sALLOW_MEMORY_GROWTH
+    -sENVIRONMENT=web)
+target_link_options(schlittenpost PRIVATE ${WEB_PAGE_LINK_OPTIONS}
+    --preload-file ${CMAKE_SOURCE_DIR}/media@/media
     # Returning from main() ends the program: the page hears of it through Module.onExit.
     -sEXIT_RUNTIME
-    -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
@@ -57,4 +59,24 @@ if(TARGET unit_tests)
             COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/e2e.mjs ${name} ${WEB_SITE_DIR})
         set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
     endforeach()
+
+    # One seeded scene drawn into the tests' offscreen surface and into a page's canvas through
+    # the window, as the game draws without a GPU; the test compares the two frames.
+    set(FRAME_SCENE_DIR ${CMAKE_BINARY_DIR}/frame_scene)
+    add_executable(web_frame_scene ${CMAKE_SOURCE_DIR}/tests/web/frame_scene.cpp
+        ${CMAKE_SOURCE_DIR}/tests/harness.cpp)
+    target_include_directories(web_frame_scene PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(web_frame_scene PRIVATE schlittenpost_core)
+    target_compile_definitions(web_frame_scene PRIVATE MEDIA_DIR="/scene/media")
+    set_target_properties(web_frame_scene PROPERTIES OUTPUT_NAME frame_scene SUFFIX .js
+        RUNTIME_OUTPUT_DIRECTORY ${FRAME_SCENE_DIR})
+    target_link_options(web_frame_scene PRIVATE ${WEB_PAGE_LINK_OPTIONS}
+        --preload-file ${CMAKE_SOURCE_DIR}/media@/scene/media)
+    add_custom_command(TARGET web_frame_scene POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different
+            ${CMAKE_SOURCE_DIR}/tests/web/frame_scene.html ${FRAME_SCENE_DIR}/frame_scene.html)
+    add_test(NAME web_e2e_canvas_matches_offscreen
+        COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/frame_scene.mjs ${FRAME_SCENE_DIR})
+    set_tests_properties(web_e2e_canvas_matches_offscreen PROPERTIES
+        LABELS "web;web_e2e" TIMEOUT 600)
 endif()
