@@ -7,8 +7,8 @@
 //                  40 times a second, the browser's own cost of showing such frames
 //   game-webgl     the game on WebGL (SDL's OpenGL ES 2 renderer), here on SwiftShader
 //   floor-webgl    the floor page through a WebGL texture
-// BENCH_SUBJECTS (a comma-separated list) picks others; floor-framed is the floor inside the
-// game page's rounded, clipped, shadowed frame. A game over (misses cost play time) starts a new
+// BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
+// game page's rounded, clipped, shadowed frame, floor-alpha the floor on a canvas with alpha. A game over (misses cost play time) starts a new
 // game at once, as the desktop bench does, until the subject's seconds are used. For each subject:
 //   CPU ms/step    CPU time of every chromium process (the browser, its renderers, the GPU and
 //                  utility processes, from /proc) while the frames are played, per frame presented
@@ -29,10 +29,12 @@ const SUBJECTS = {
   "game-webgl": { page: "site", query: "?renderer=opengles2&framelog" },
   "floor-webgl": { page: "floor", query: "?webgl" },
   "floor-framed": { page: "floor", query: "?framed" },
+  "floor-alpha": { page: "floor", query: "?alpha" },
 };
 const DEFAULT_SUBJECTS = "game,floor,game-webgl,floor-webgl";
 // What each subject is weighed against.
-const FLOORS = { game: "floor", "game-webgl": "floor-webgl", "floor-framed": "floor" };
+const FLOORS = { game: "floor", "game-webgl": "floor-webgl", "floor-framed": "floor",
+  "floor-alpha": "floor" };
 const LOG = "/frames.log";
 const STEP_MS = 25;
 const PRESS_EVERY_MS = 1000;
