@@ -20,18 +20,18 @@ constexpr int SPACE_AT[] = {20, 45, 90, 130};
 constexpr int WIDTH = TScreen::WIDTH;
 constexpr int HEIGHT = TScreen::HEIGHT;
 
-void play(HeadlessGame& game) {
-    for (int step = 1; step <= STEPS; ++step) {
-        for (const int press : SPACE_AT) {
-            if (press == step) game.pressSpace();
-        }
-        game.step();
+void pressSpaceAt(HeadlessGame& game, int step) {
+    for (const int press : SPACE_AT) {
+        if (press == step) game.pressSpace();
     }
 }
 
 std::vector<std::uint32_t> offscreenFrame() {
     HeadlessGame game(SEED, PlatformTesting::Target::OFFSCREEN);
-    play(game);
+    for (int step = 1; step <= STEPS; ++step) {
+        pressSpaceAt(game, step);
+        game.step();
+    }
     std::vector<std::uint32_t> pixels;
     pixels.reserve(static_cast<std::size_t>(WIDTH) * HEIGHT);
     for (int y = 0; y < HEIGHT; ++y) {
@@ -47,8 +47,12 @@ int main() {
     EM_ASM({ Module.offscreenFrame = HEAPU32.slice($0 >> 2, ($0 >> 2) + $1); }, offscreen.data(),
            offscreen.size());
     // Kept open: closing the window would empty the canvas before the test has looked at it.
+    // The frames wait in the frame pacer, here in main itself, which ASYNCIFY is told about.
     auto* shown = new HeadlessGame(SEED, PlatformTesting::Target::WINDOW);
-    play(*shown);
+    for (int step = 1; step <= STEPS; ++step) {
+        pressSpaceAt(*shown, step);
+        shown->step();
+    }
     EM_ASM({ Module.sceneDrawn = true; });
     return 0;
 }

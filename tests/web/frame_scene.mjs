@@ -23,10 +23,16 @@ async function main() {
   const browser = await launch();
   try {
     const page = await browser.newPage({ viewport: { width: WIDTH, height: HEIGHT } });
-    page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+    // An error in the page may come from a timer callback, which no handler of the program sees.
+    const stopped = new Promise((resolve) => page.on("pageerror", (error) => resolve(error.message)));
     await page.goto(`${server.url}frame_scene.html`, { timeout: CALL_TIMEOUT_MS });
-    await page.waitForFunction(() => window.Module.sceneDrawn, null,
-      { timeout: SCENE_DEADLINE_MS, polling: 100 });
+    const drawn = page.waitForFunction(() => window.Module.sceneDrawn, null,
+      { timeout: SCENE_DEADLINE_MS, polling: 100 }).then(() => null);
+    const error = await Promise.race([drawn, stopped]);
+    if (error) {
+      console.log(`FAIL: the page stopped with an error: ${error}`);
+      return 1;
+    }
     const offscreen = await page.evaluate(() => Array.from(Module.offscreenFrame));
     const canvas = await shot(page);
     const failures = [];
