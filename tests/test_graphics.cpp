@@ -602,6 +602,76 @@ TEST_F(GraphicsTest, TintedOrTurnedBackgroundAfterClsIsStillTintedOrTurned) {
     }
 }
 
+// An opaque picture after cls, drawn so that it may or may not cover the whole frame, over a
+// frame that was white before: what it leaves uncovered must be cleared to black all the same.
+struct OpaqueCase {
+    const char* name;
+    std::function<void(const Picture&)> draw;
+};
+
+void PrintTo(const OpaqueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GraphicsOpaqueAfterClsTest : public GraphicsTest,
+                                   public ::testing::WithParamInterface<OpaqueCase> {};
+
+Picture opaqueWindowSizedPicture() {
+    std::vector<std::uint32_t> argb;
+    for (int y = 0; y < HEIGHT; ++y) {
+        for (int x = 0; x < WIDTH; ++x) {
+            argb.push_back(0xff000000 | (x * 4 & 0xff) << 16 | (y * 5 & 0xff) << 8 | 0x40);
+        }
+    }
+    return Picture(WIDTH, HEIGHT, std::move(argb));
+}
+
+TEST_P(GraphicsOpaqueAfterClsTest, LooksLikeClearThenDraw) {
+    Picture picture = opaqueWindowSizedPicture();
+    picture.setHandle(WIDTH / 2, HEIGHT / 2);
+    const auto draw = [&] { GetParam().draw(picture); };
+    const std::vector<std::uint32_t> expected = drawnOverSettledBlack(draw);
+
+    resetDrawingState();
+    Graphics::drawImageRect(pictureOf({"W"}), 0, 0, WIDTH, HEIGHT);
+    at(0, 0);
+    Graphics::cls();
+    draw();
+    EXPECT_EQ(grabAll(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GraphicsOpaqueAfterClsTest,
+    ::testing::Values(
+        OpaqueCase{"CoversTheFrame",
+                   [](const Picture& p) { Graphics::drawImage(p, WIDTH / 2, HEIGHT / 2); }},
+        OpaqueCase{"ReachesPastEveryEdge",
+                   [](const Picture& p) { Graphics::drawImageRect(p, -3, -2, WIDTH + 6, HEIGHT + 4); }},
+        OpaqueCase{"StretchedFromAFewPixels",
+                   [](const Picture&) {
+                       Graphics::drawImageRect(pictureOf({"RG", "BW"}), 0, 0, WIDTH, HEIGHT);
+                   }},
+        OpaqueCase{"TintedCoversTheFrame",
+                   [](const Picture& p) {
+                       Graphics::setColor(255, 0, 255);
+                       Graphics::drawImage(p, WIDTH / 2, HEIGHT / 2);
+                   }},
+        OpaqueCase{"OneColumnShortOnTheLeft",
+                   [](const Picture& p) { Graphics::drawImage(p, WIDTH / 2 + 1, HEIGHT / 2); }},
+        OpaqueCase{"OneRowShortAtTheBottom",
+                   [](const Picture& p) { Graphics::drawImageRect(p, 0, 0, WIDTH, HEIGHT - 1); }},
+        OpaqueCase{"HalfSeeThrough",
+                   [](const Picture& p) {
+                       Graphics::setAlpha(0.5f);
+                       Graphics::drawImage(p, WIDTH / 2, HEIGHT / 2);
+                   }},
+        OpaqueCase{"TurnedLeavesTheCorners",
+                   [](const Picture& p) {
+                       Graphics::setRotation(10);
+                       Graphics::drawImage(p, WIDTH / 2, HEIGHT / 2);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GraphicsTest, RepaintedBackgroundShowsItsNewPixels) {
     Picture background = windowSizedPicture(0);
     Graphics::cls();
