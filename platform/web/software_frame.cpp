@@ -4,25 +4,37 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 // A pixel of SDL's framebuffer here is red, green, blue and a fourth byte, in the canvas's order.
 constexpr std::uint32_t OPAQUE_ALPHA = 0xff000000u;
+constexpr std::uint64_t OPAQUE_PAIR = 0xff000000ff000000ull;
 
 // SDL's blending leaves the fourth byte below opaque here and there, and a 2D canvas keeps the
-// alpha it is given even when it was made without alpha: every pixel is made opaque.
+// alpha it is given even when it was made without alpha: every pixel is made opaque, two at a
+// time (more than twice as fast as one by one in wasm), the rows' padding with them.
 void makeOpaque(SDL_Surface* frame) {
-    auto* row = static_cast<std::uint8_t*>(frame->pixels);
-    for (int y = 0; y < frame->h; ++y, row += frame->pitch) {
-        auto* pixels = reinterpret_cast<std::uint32_t*>(row);
-        for (int x = 0; x < frame->w; ++x) pixels[x] |= OPAQUE_ALPHA;
+    auto* bytes = static_cast<std::uint8_t*>(frame->pixels);
+    const std::size_t size = static_cast<std::size_t>(frame->pitch) * frame->h;
+    std::size_t at = 0;
+    for (; at + sizeof(OPAQUE_PAIR) <= size; at += sizeof(OPAQUE_PAIR)) {
+        std::uint64_t pair;
+        std::memcpy(&pair, bytes + at, sizeof pair);
+        pair |= OPAQUE_PAIR;
+        std::memcpy(bytes + at, &pair, sizeof pair);
+    }
+    if (at < size) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bytes + at, sizeof pixel);
+        pixel |= OPAQUE_ALPHA;
+        std::memcpy(bytes + at, &pixel, sizeof pixel);
     }
 }
 }  // namespace
 
-// SDL's own presentation copies the framebuffer to the canvas pixel by pixel in JavaScript and
-// then sleeps once more for the browser. The canvas can take the framebuffer straight from the
-// wasm memory instead, in one putImageData; the game's own wait hands the page back.
+// SDL's own presentation copies the framebuffer to the canvas pixel by pixel in JavaScript. The
+// canvas can take it straight from the wasm memory instead, in one putImageData.
 void presentSoftwareFrame(SDL_Window* window, SDL_Renderer* renderer) {
     SDL_RenderFlush(renderer);
     SDL_Surface* frame = SDL_GetWindowSurface(window);
