@@ -77,9 +77,13 @@ void SdlDisplay::draw(const Picture& picture, const DrawRect& target, double ang
     } else {
         settleClear();
     }
-    if (angle != 0) {
-        if (SDL_Surface* output = softwareOutput()) {
+    if (SDL_Surface* output = softwareOutput()) {
+        if (angle != 0) {
             drawTurnedInSoftware(output, picture, target, angle, centreX, centreY, tint);
+            return;
+        }
+        if (drawsAsRuns(picture, target, tint)) {
+            drawRunsInSoftware(output, picture, target);
             return;
         }
     }
@@ -101,6 +105,24 @@ void SdlDisplay::drawTurnedInSoftware(SDL_Surface* output, const Picture& pictur
     if (picture.width() == 0 || picture.height() == 0) return;
     SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
     turner_.draw(output, picture, target, angle, centreX, centreY, tint);
+}
+
+// A picture that blends, unscaled and untinted: its see-through and opaque runs are skipped
+// and copied. SDL's software renderer makes the target whole by dropping fractions.
+bool SdlDisplay::drawsAsRuns(const Picture& picture, const DrawRect& target, DrawTint tint) {
+    return !picture.opaque() && modulationOf(tint) == modulationOf(PLAIN_TINT) &&
+           static_cast<int>(target.w) == picture.width() &&
+           static_cast<int>(target.h) == picture.height();
+}
+
+void SdlDisplay::drawRunsInSoftware(SDL_Surface* output, const Picture& picture,
+                                    const DrawRect& target) {
+    SDL_Surface* runs = textures_.runsFor(picture);
+    if (!runs) return;
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
+    SDL_Rect to{static_cast<int>(target.x), static_cast<int>(target.y), picture.width(),
+                picture.height()};
+    SDL_BlitSurface(runs, nullptr, output, &to);
 }
 
 void SdlDisplay::drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x,
@@ -131,7 +153,11 @@ void SdlDisplay::present() {
 }
 
 void SdlDisplay::prepare(const Picture& picture) {
-    textures_.textureFor(picture, PLAIN_TINT);
+    if (software_ && !picture.opaque()) {
+        textures_.runsFor(picture);
+    } else {
+        textures_.textureFor(picture, PLAIN_TINT);
+    }
 }
 
 void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {

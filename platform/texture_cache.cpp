@@ -30,15 +30,22 @@ void TextureCache::destroy(Entry& entry) {
         if (texture) SDL_DestroyTexture(texture);
         texture = nullptr;
     }
+    if (entry.runs) SDL_FreeSurface(entry.runs);
+    entry.runs = nullptr;
 }
 
-SDL_Texture* TextureCache::textureFor(const Picture& picture, DrawTint tint) {
-    if (picture.width() == 0 || picture.height() == 0) return nullptr;
+TextureCache::Entry& TextureCache::entryFor(const Picture& picture) {
     Entry& entry = entries_[picture.id_];
     if (entry.revision != picture.revision_) {
         destroy(entry);
         entry.revision = picture.revision_;
     }
+    return entry;
+}
+
+SDL_Texture* TextureCache::textureFor(const Picture& picture, DrawTint tint) {
+    if (picture.width() == 0 || picture.height() == 0) return nullptr;
+    Entry& entry = entryFor(picture);
     const int modulation = modulationOf(tint);
     SDL_Texture*& texture = entry.textures[modulation];
     if (!texture) texture = create(picture, modulation);
@@ -46,6 +53,26 @@ SDL_Texture* TextureCache::textureFor(const Picture& picture, DrawTint tint) {
     SDL_SetTextureColorMod(texture, tint.red, tint.green, tint.blue);
     SDL_SetTextureAlphaMod(texture, tint.alpha);
     return texture;
+}
+
+SDL_Surface* TextureCache::runsFor(const Picture& picture) {
+    if (picture.width() == 0 || picture.height() == 0) return nullptr;
+    Entry& entry = entryFor(picture);
+    if (!entry.runs) entry.runs = encodeRuns(picture);
+    return entry.runs;
+}
+
+SDL_Surface* TextureCache::encodeRuns(const Picture& picture) const {
+    SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(picture.pixels().data()), picture.width(), picture.height(),
+        32, picture.width() * BYTES_PER_PIXEL, SDL_PIXELFORMAT_ARGB8888);
+    if (!argb) return nullptr;
+    SDL_Surface* runs = SDL_ConvertSurfaceFormat(argb, formats_.blending, 0);
+    SDL_FreeSurface(argb);
+    if (!runs) return nullptr;
+    SDL_SetSurfaceBlendMode(runs, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(runs, 1);
+    return runs;
 }
 
 // A texture with the picture's pixels, filtered as the picture asks. An opaque picture drawn at

@@ -35,6 +35,11 @@ class TextureCache {
     // The picture's texture for this tint, its colour and opacity set; null for an empty
     // picture or when the renderer refuses.
     SDL_Texture* textureFor(const Picture& picture, DrawTint tint);
+    // For software renderers, a picture that blends, as a surface of SDL's run-length encoding:
+    // SDL then skips its see-through runs and copies its opaque ones rather than blend pixel by
+    // pixel (six times faster for a house in the browser). Null for an empty picture. For
+    // drawings that neither scale, turn nor tint; SDL encodes the runs at the first blit.
+    SDL_Surface* runsFor(const Picture& picture);
     void clear();
 
    private:
@@ -43,10 +48,14 @@ class TextureCache {
     struct Entry {
         std::uint64_t revision = 0;
         std::array<SDL_Texture*, MODULATION_KINDS> textures{};
+        SDL_Surface* runs = nullptr;
     };
 
     static void destroy(Entry& entry);
+    // The picture's entry, emptied when its pixels or filter have changed since.
+    Entry& entryFor(const Picture& picture);
     SDL_Texture* create(const Picture& picture, int modulation) const;
+    SDL_Surface* encodeRuns(const Picture& picture) const;
     static void upload(SDL_Texture* texture, const Picture& picture, std::uint32_t format);
 
     SDL_Renderer* renderer_;
