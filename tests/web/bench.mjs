@@ -8,12 +8,16 @@
 //   game-webgl     the game on WebGL (SDL's OpenGL ES 2 renderer), here on SwiftShader
 //   floor-webgl    the floor page through a WebGL texture
 // BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
-// game page's rounded, clipped, shadowed frame, floor-alpha the floor on a canvas with alpha. A game over (misses cost play time) starts a new
-// game at once, as the desktop bench does, until the subject's seconds are used. For each subject:
+// game page's rounded, clipped, shadowed frame, floor-alpha the floor on a canvas with alpha.
+// Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
+// still busy with the page it has just shown, and compiles the game's wasm anew where it runs
+// hot. A game over (misses cost play time) starts a new game at once, as the desktop bench does,
+// until the subject's seconds are used. For each subject:
 //   CPU ms/step    CPU time of every chromium process (the browser, its renderers, the GPU and
 //                  utility processes, from /proc) while the frames are played, per frame presented
 //   steps          frames presented in SECONDS of play (40 a second), and the steps lost
 //   first frame ms from the start of the navigation to the first presented frame (first start)
+// CPU and steps count the measured play alone.
 // then the medians, the differences to the floors, and the bytes of the site gzip-compressed, as
 // a static host would send them. Figures, not a test: it fails only when something cannot run.
 import { readFileSync, readdirSync } from "node:fs";
@@ -38,6 +42,7 @@ const FLOORS = { game: "floor", "game-webgl": "floor-webgl", "floor-framed": "fl
 const LOG = "/frames.log";
 const STEP_MS = 25;
 const PRESS_EVERY_MS = 1000;
+const WARMUP_S = 6;
 // How often the page is asked whether the game has ended: a cheap look, the same on every page.
 const LOOK_EVERY_MS = 100;
 const CLOCK_TICKS_PER_MS = 100 / 1000;  // /proc counts CPU time in ticks of 10 ms
@@ -109,6 +114,7 @@ async function playOnce(url, subject, budgetMs) {
     const page = await browser.newPage({ viewport: { width: 1100, height: 850 } });
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     await waitForFirstFrame(page, subject);
+    await sleep(WARMUP_S * 1000);
     const cpuBefore = browserCpuMs();
     const startMs = Date.now();
     const deadline = startMs + budgetMs;
