@@ -8,7 +8,8 @@
 //   game-webgl     the game on WebGL (SDL's OpenGL ES 2 renderer), here on SwiftShader
 //   floor-webgl    the floor page through a WebGL texture
 // BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
-// game page's rounded, clipped, shadowed frame, floor-alpha the floor on a canvas with alpha.
+// game page's rounded, clipped, shadowed frame, floor-alpha the floor on a canvas with alpha,
+// other and other-webgl the game of another build whose site folder BENCH_OTHER_SITE names.
 // Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
 // still busy with the page it has just shown, and compiles the game's wasm anew where it runs
 // hot. A game over (misses cost play time) starts a new game at once, as the desktop bench does,
@@ -34,11 +35,14 @@ const SUBJECTS = {
   "floor-webgl": { page: "floor", query: "?webgl" },
   "floor-framed": { page: "floor", query: "?framed" },
   "floor-alpha": { page: "floor", query: "?alpha" },
+  // The game of another build (BENCH_OTHER_SITE), to compare two builds in one run.
+  other: { page: "other", query: "?renderer=software&framelog" },
+  "other-webgl": { page: "other", query: "?renderer=opengles2&framelog" },
 };
 const DEFAULT_SUBJECTS = "game,floor,game-webgl,floor-webgl";
 // What each subject is weighed against.
 const FLOORS = { game: "floor", "game-webgl": "floor-webgl", "floor-framed": "floor",
-  "floor-alpha": "floor" };
+  "floor-alpha": "floor", other: "floor", "other-webgl": "floor-webgl" };
 const LOG = "/frames.log";
 const STEP_MS = 25;
 const PRESS_EVERY_MS = 1000;
@@ -169,11 +173,11 @@ async function measure(urls, subject, seconds) {
   };
 }
 
-async function gzipBytes(site) {
+async function gzipBytes(site, { quiet = false } = {}) {
   let total = 0;
   for (const name of await readdir(site)) {
     const bytes = gzipSync(await readFile(join(site, name)), { level: 9 }).length;
-    console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(9)} bytes gzip-compressed`);
+    if (!quiet) console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(9)} bytes gzip-compressed`);
     total += bytes;
   }
   return total;
@@ -186,9 +190,14 @@ async function main() {
   const subjects = (process.env.BENCH_SUBJECTS || DEFAULT_SUBJECTS).split(",");
   for (const subject of subjects) {
     if (!SUBJECTS[subject]) throw new Error(`no subject "${subject}" (${Object.keys(SUBJECTS)})`);
+    if (SUBJECTS[subject].page === "other" && !process.env.BENCH_OTHER_SITE) {
+      throw new Error(`${subject} needs BENCH_OTHER_SITE`);
+    }
   }
   const servers = { site: await serve(site), floor: await serve(floor) };
-  const urls = { site: servers.site.url, floor: `${servers.floor.url}floor.html` };
+  if (process.env.BENCH_OTHER_SITE) servers.other = await serve(process.env.BENCH_OTHER_SITE);
+  const urls = Object.fromEntries(Object.entries(servers).map(([page, server]) => [page, server.url]));
+  urls.floor += "floor.html";
   const results = Object.fromEntries(subjects.map((subject) => [subject, []]));
   const loads = [];
   try {
@@ -203,8 +212,7 @@ async function main() {
       }
     }
   } finally {
-    await servers.site.close();
-    await servers.floor.close();
+    for (const server of Object.values(servers)) await server.close();
   }
   console.log("\nSite files:");
   const bytes = await gzipBytes(site);
@@ -227,6 +235,10 @@ async function main() {
       `(median of the runs' differences ${paired.toFixed(2)})`);
   }
   console.log(`gzip-compressed site: ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB)`);
+  if (process.env.BENCH_OTHER_SITE) {
+    const other = await gzipBytes(process.env.BENCH_OTHER_SITE, { quiet: true });
+    console.log(`gzip-compressed other site: ${other} bytes (${(other / 1e6).toFixed(2)} MB)`);
+  }
 }
 
 await main();
