@@ -11,9 +11,9 @@ set(WEB_WAITS ${CMAKE_CURRENT_LIST_DIR}/waits.txt)
 # line, * matching anything). The game's loops wait on the timer where the desktop sleeps:
 # ASYNCIFY turns every such wait into a return to the browser, which draws the frame and hands
 # over the key events. Only the listed functions are made able to return and resume, which
-# keeps the drawing code as fast as without ASYNCIFY and the wasm 90 kB smaller
-# gzip-compressed; a wait reached through a function left off the list would break the page,
-# which the tests' pages, linked with assertions, report.
+# leaves the rest of the code as it would be without ASYNCIFY and the wasm 89 kB smaller
+# gzip-compressed (296 against 385 kB); a wait reached through a function left off the list
+# would break the page, which the tests' pages, linked with assertions, report.
 function(web_page target waits)
     target_link_options(${target} PRIVATE
         -sASYNCIFY
@@ -78,7 +78,8 @@ if(TARGET unit_tests)
     set(TEST_WAITS ${CMAKE_BINARY_DIR}/test_waits.txt)
     file(READ ${WEB_WAITS} GAME_WAITS)
     file(READ ${CMAKE_SOURCE_DIR}/tests/web/waits.txt TEST_CODE_WAITS)
-    file(WRITE ${TEST_WAITS} "${GAME_WAITS}${TEST_CODE_WAITS}")
+    # Written only when it changes, so that a new configure does not link the pages again.
+    file(CONFIGURE OUTPUT ${TEST_WAITS} CONTENT "${GAME_WAITS}${TEST_CODE_WAITS}" @ONLY)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
         ${WEB_WAITS} ${CMAKE_SOURCE_DIR}/tests/web/waits.txt)
     # NAME: tests/web/NAME.cpp as NAME.js in the folder NAME/ of the build, beside NAME.html and
@@ -96,9 +97,12 @@ if(TARGET unit_tests)
         web_page(web_${name} ${waits})
         target_link_options(web_${name} PRIVATE -sASSERTIONS ${ARGN}
             --preload-file ${CMAKE_SOURCE_DIR}/media@/page/media)
-        add_custom_command(TARGET web_${name} POST_BUILD
+        add_custom_command(OUTPUT ${folder}/${name}.html
             COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                ${CMAKE_SOURCE_DIR}/tests/web/${name}.html ${folder}/${name}.html)
+                ${CMAKE_SOURCE_DIR}/tests/web/${name}.html ${folder}/${name}.html
+            DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/${name}.html VERBATIM)
+        add_custom_target(web_${name}_html DEPENDS ${folder}/${name}.html)
+        add_dependencies(web_${name} web_${name}_html)
         add_test(NAME web_e2e_${name}
             COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/${name}.mjs ${folder})
         set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
