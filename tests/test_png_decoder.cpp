@@ -359,6 +359,16 @@ const std::vector<ExactCase> EXACT_CASES = {
     {"MaskedCornerUsesOnlyNeighboursInside",
      {2, 2, 8, RGB, {0, 0, 0, 30, 0, 0, 0, 60, 0, 0, 0, 91}},
      {argb(0, 10, 20, 30), argb(255, 30, 0, 0), argb(255, 0, 60, 0), argb(255, 0, 0, 91)}},
+    // The black pixel ends its row: the blue pixels that start the next two rows follow it in
+    // memory but are not beside it, so it takes red only. The third row keeps a read one past
+    // the row inside the buffer, where it shows as a wrong colour.
+    {"MaskedRowEndIgnoresTheNextRowsStart",
+     {3, 3, 8, RGB, {255, 0, 0,   255, 0, 0,   0,   0, 0,  //
+                     0,   0, 255, 255, 0, 0,   255, 0, 0,  //
+                     0,   0, 255, 0,   0, 255, 0,   0, 255}},
+     {argb(255, 255, 0, 0), argb(255, 255, 0, 0), argb(0, 255, 0, 0),    //
+      argb(255, 0, 0, 255), argb(255, 255, 0, 0), argb(255, 255, 0, 0),  //
+      argb(255, 0, 0, 255), argb(255, 0, 0, 255), argb(255, 0, 0, 255)}},
     // Each black pixel averages the original non-black pixels only, whatever the scan order.
     {"AdjacentBlackPixelsIgnoreEachOther",
      {4, 1, 8, RGB, {200, 100, 50, 0, 0, 0, 0, 0, 0, 10, 20, 30}},
