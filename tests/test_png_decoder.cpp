@@ -510,8 +510,14 @@ struct SizeCase {
     std::string name;
     std::uint32_t width;
     std::uint32_t height;
-    std::string reasonMentions;
+    std::string reason;  // the whole message a player sees
 };
+
+// 4096 x 2048 pixels of 4 bytes fill the decoded-size budget exactly.
+constexpr std::uint32_t ROWS_AT_BUDGET = 2048;
+constexpr std::uint64_t DECODED_PIXEL_BYTES = 4;
+static_assert(std::uint64_t{PngDecoder::MAX_SIDE} * ROWS_AT_BUDGET * DECODED_PIXEL_BYTES ==
+              PngDecoder::MAX_DECODED_BYTES);
 
 std::ostream& operator<<(std::ostream& out, const SizeCase& c) {
     return out << c.name;
@@ -526,27 +532,44 @@ TEST_P(OversizedHeader, IsRefusedFromTheHeader) {
     writeBigEndian32(png, IHDR_WIDTH_OFFSET, GetParam().width);
     writeBigEndian32(png, IHDR_HEIGHT_OFFSET, GetParam().height);
     refreshCrc(png, chunksOf(png).front());
-    const std::string reason = refusal(png);
-    EXPECT_TRUE(contains(reason, GetParam().reasonMentions)) << reason;
+    EXPECT_EQ(refusal(png), GetParam().reason);
 }
+
+const std::string SIDE_REFUSED = "cannot decode PNG: Invalid IHDR data (libpng warned: ";
 
 INSTANTIATE_TEST_SUITE_P(
     Handmade, OversizedHeader,
-    testing::Values(SizeCase{"Huge", 20000, 20000, "width"},
-                    SizeCase{"OneTooWide", PngDecoder::MAX_SIDE + 1, 1, "width"},
-                    SizeCase{"OneTooTall", 1, PngDecoder::MAX_SIDE + 1, "height"},
+    testing::Values(SizeCase{"Huge", 20000, 20000,
+                             SIDE_REFUSED + "Image width exceeds user limit in IHDR; "
+                                            "Image height exceeds user limit in IHDR)"},
+                    SizeCase{"OneTooWide", PngDecoder::MAX_SIDE + 1, 1,
+                             SIDE_REFUSED + "Image width exceeds user limit in IHDR)"},
+                    SizeCase{"OneTooTall", 1, PngDecoder::MAX_SIDE + 1,
+                             SIDE_REFUSED + "Image height exceeds user limit in IHDR)"},
                     // Each side is allowed, but together they exceed the decoded-size budget.
-                    SizeCase{"OverBudget", 3000, 3000, "3000 x 3000"}),
+                    SizeCase{"OverBudget", 3000, 3000,
+                             "cannot decode PNG: the picture is 3000 x 3000 pixels, "
+                             "more than the 32 MiB allowed"},
+                    SizeCase{"OneRowOverBudget", PngDecoder::MAX_SIDE, ROWS_AT_BUDGET + 1,
+                             "cannot decode PNG: the picture is 4096 x 2049 pixels, "
+                             "more than the 32 MiB allowed"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(PngDecoderLimits, SidesOfExactlyMaxSideAreAccepted) {
-    const auto side = PngDecoder::MAX_SIDE;
-    for (const auto& [width, height] : {std::pair{side, 1}, std::pair{1, side}}) {
-        const std::vector<std::uint16_t> samples(static_cast<std::size_t>(side), 1);
+// The widest, the tallest and the largest picture allowed; the last one takes 32 MiB.
+TEST(PngDecoderLimits, PicturesAtEachLimitAreAccepted) {
+    const int side = PngDecoder::MAX_SIDE;
+    const int rows = static_cast<int>(ROWS_AT_BUDGET);
+    for (const auto& [width, height] :
+         {std::pair{side, 1}, std::pair{1, side}, std::pair{side, rows}}) {
+        const std::size_t pixels =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        const std::vector<std::uint16_t> samples(pixels, 1);
         const DecodedImage image = decode(encode({width, height, 1, GREY, samples}));
         EXPECT_EQ(image.width, width);
         EXPECT_EQ(image.height, height);
-        EXPECT_EQ(image.argb.size(), static_cast<std::size_t>(side));
+        ASSERT_EQ(image.argb.size(), pixels);
+        EXPECT_TRUE(std::all_of(image.argb.begin(), image.argb.end(),
+                                [](std::uint32_t p) { return p == argb(OPAQUE, 255, 255, 255); }));
     }
 }
 
