@@ -31,8 +31,6 @@ constexpr png_alloc_size_t MAX_CHUNK_BYTES = png_alloc_size_t{4} * 1024 * 1024;
 // For png_set_keep_unknown_chunks, a negative count means every chunk but IHDR, PLTE, tRNS,
 // IDAT and IEND.
 constexpr int ALL_BUT_ESSENTIAL_CHUNKS = -1;
-// A valid file within the pixel budget is far smaller; this stops endless sources like pipes.
-constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} * 1024 * 1024;
 
 constexpr std::size_t MESSAGE_CAPACITY = 256;
 
@@ -96,7 +94,7 @@ std::string errnoText(int code) {
 // header, however large the file.
 void readFromFile(png_structp png, png_bytep out, std::size_t length) {
     auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
-    if (length > MAX_FILE_BYTES - session->offset) {
+    if (length > PngDecoder::MAX_FILE_BYTES - session->offset) {
         session->fileFault = true;
         png_error(png, "the file is larger than any picture the game accepts");
     }

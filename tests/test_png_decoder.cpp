@@ -659,6 +659,28 @@ TEST_F(PngDecoderFile, HugePictureIsRefusedFromItsHeaderWhateverFollows) {
     }
 }
 
+// A valid 1 x 1 picture behind private chunks that libpng skips in small reads, each within the
+// decoder's per-chunk limit: only the bytes counted over all reads stop the file.
+TEST_F(PngDecoderFile, SkippedChunksCountTowardsTheFileSizeCap) {
+    constexpr std::size_t PRIVATE_CHUNK_BYTES = 4'000'000;
+    constexpr std::size_t PRIVATE_CHUNKS = PngDecoder::MAX_FILE_BYTES / PRIVATE_CHUNK_BYTES + 1;
+    const Bytes picture = encode({1, 1, 8, GREY, {200}});
+    const auto imageData = static_cast<std::ptrdiff_t>(findChunk(chunksOf(picture), "IDAT")->at);
+    const Bytes privateChunk = pngFile({{"prVt", Bytes(PRIVATE_CHUNK_BYTES)}});
+    Bytes png;
+    png.reserve(picture.size() + PRIVATE_CHUNKS * privateChunk.size());
+    png.assign(picture.begin(), picture.begin() + imageData);
+    for (std::size_t i = 0; i < PRIVATE_CHUNKS; ++i) {
+        png.insert(png.end(), privateChunk.begin() + SIGNATURE_SIZE, privateChunk.end());
+    }
+    png.insert(png.end(), picture.begin() + imageData, picture.end());
+    // From memory, where no file is read, it is a good picture.
+    ASSERT_NO_THROW(decode(png));
+    const fs::path path = write("skipped_chunks.png", png);
+    EXPECT_EQ(refusalOfFile(path),
+              path.string() + ": the file is larger than any picture the game accepts");
+}
+
 TEST_F(PngDecoderFile, DecodeErrorsNameTheFile) {
     Bytes png = encode(sampleWithChunks());
     png.resize(png.size() / 2);
