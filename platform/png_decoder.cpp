@@ -126,9 +126,6 @@ void readHeader(PngSession* session) {
     // By default a damaged ancillary chunk is dropped with a warning, which would silently
     // turn a picture with a damaged tRNS into a masked one.
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    // The one check of the sides: libpng refuses a longer side while reading IHDR, before
-    // anything is allocated, and its message names that side.
-    png_set_user_limits(png, PngDecoder::MAX_SIDE, PngDecoder::MAX_SIDE);
     // Only the essential chunks matter. Skipping the rest (their CRC is still checked) means no
     // ancillary chunk is ever buffered or inflated: libpng 1.6.39 zero-fills a buffer of the
     // declared length, 2 GiB for a hostile tEXt, even after warning that it is too large.
@@ -143,6 +140,17 @@ void readHeader(PngSession* session) {
     int bitDepth = 0;
     int colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    // The one check of the sides, before anything is allocated for the pixels; libpng's own
+    // limit (a million pixels a side) only refuses what no encoder writes.
+    const auto maxSide = static_cast<png_uint_32>(PngDecoder::MAX_SIDE);
+    if (width > maxSide || height > maxSide) {
+        const bool wide = width > maxSide;
+        std::snprintf(session->scratch, MESSAGE_CAPACITY,
+                      "the picture's %s, %u pixels, is over the limit of %d",
+                      wide ? "width" : "height", static_cast<unsigned>(wide ? width : height),
+                      PngDecoder::MAX_SIDE);
+        png_error(png, session->scratch);
+    }
     const std::uint64_t decodedBytes = std::uint64_t{width} * height * OUTPUT_CHANNELS;
     if (decodedBytes > PngDecoder::MAX_DECODED_BYTES) {
         std::snprintf(session->scratch, MESSAGE_CAPACITY,

@@ -535,17 +535,17 @@ TEST_P(OversizedHeader, IsRefusedFromTheHeader) {
     EXPECT_EQ(refusal(png), GetParam().reason);
 }
 
-const std::string SIDE_REFUSED = "cannot decode PNG: Invalid IHDR data (libpng warned: ";
-
 INSTANTIATE_TEST_SUITE_P(
     Handmade, OversizedHeader,
     testing::Values(SizeCase{"Huge", 20000, 20000,
-                             SIDE_REFUSED + "Image width exceeds user limit in IHDR; "
-                                            "Image height exceeds user limit in IHDR)"},
+                             "cannot decode PNG: the picture's width, 20000 pixels, "
+                             "is over the limit of 4096"},
                     SizeCase{"OneTooWide", PngDecoder::MAX_SIDE + 1, 1,
-                             SIDE_REFUSED + "Image width exceeds user limit in IHDR)"},
+                             "cannot decode PNG: the picture's width, 4097 pixels, "
+                             "is over the limit of 4096"},
                     SizeCase{"OneTooTall", 1, PngDecoder::MAX_SIDE + 1,
-                             SIDE_REFUSED + "Image height exceeds user limit in IHDR)"},
+                             "cannot decode PNG: the picture's height, 4097 pixels, "
+                             "is over the limit of 4096"},
                     // Each side is allowed, but together they exceed the decoded-size budget.
                     SizeCase{"OverBudget", 3000, 3000,
                              "cannot decode PNG: the picture is 3000 x 3000 pixels, "
@@ -654,7 +654,7 @@ TEST_F(PngDecoderFile, HugePictureIsRefusedFromItsHeaderWhateverFollows) {
     fs::resize_file(path, fs::file_size(path) / 2);
     for (const std::string& reason : {wholeFile, refusalOfFile(path)}) {
         EXPECT_EQ(reason.rfind(path.string() + ": ", 0), 0U) << reason;
-        EXPECT_TRUE(contains(reason, "width exceeds")) << reason;
+        EXPECT_TRUE(contains(reason, "width, 20000 pixels, is over the limit")) << reason;
         EXPECT_FALSE(contains(reason, "truncated")) << reason;
     }
 }
