@@ -30,8 +30,3 @@ Clock& Clock::system() {
     static SystemClock clock;
     return clock;
 }
-
-std::uint64_t Clock::wallMilliseconds() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
-}
