@@ -8,14 +8,11 @@
 #   first frame ms    from starting Wine to the game's first presented frame
 # Builds with scripts/windows.sh first. Figures, not a test: fails only when something cannot run.
 set -euo pipefail
-export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-source "$root/scripts/lib/xvfb.sh"
 source "$root/scripts/lib/bench.sh"
 
-RUNS="${BENCH_RUNS:-3}"
-PLAY_SECONDS="${BENCH_SECONDS:-20}"
+bench_settings 3 20
 FIRST_FRAME_TIMEOUT_S=60
 # The renderers SDL 2.26 builds for Windows; "choice" leaves SDL_RENDER_DRIVER unset.
 RENDERERS=(choice direct3d direct3d11 direct3d12 opengl opengles2 software)

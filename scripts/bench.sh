@@ -17,14 +17,11 @@
 # BENCH_RUNS (5) and BENCH_SECONDS (60) shorten a run for a quick look. Works from a clean clone
 # on Debian 12; these are figures, not a test: the script fails only when something cannot run.
 set -euo pipefail
-export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-source "$root/scripts/lib/xvfb.sh"
 source "$root/scripts/lib/bench.sh"
 
-RUNS="${BENCH_RUNS:-5}"
-PLAY_SECONDS="${BENCH_SECONDS:-60}"
+bench_settings 5 60
 STEP_US=25000
 FIRST_FRAME_TIMEOUT_S=30
 

@@ -1,13 +1,23 @@
-# What scripts/bench.sh and scripts/bench-windows.sh do alike while a game plays: the clock in
-# microseconds (the unit of the game's measuring log), waiting for the first frame in that log,
-# pressing Space once a second, and the median of the runs. Sourced after xvfb.sh's display is
-# up; the benches set LC_ALL=C.
+# What scripts/bench.sh and scripts/bench-windows.sh do alike while a game plays in their Xvfb
+# (xvfb.sh): the clock in microseconds (the unit of the game's measuring log), waiting for the
+# first frame in that log, pressing Space once a second, and the median of the runs.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
+# Figures with a decimal point, whatever the user's locale.
+export LC_ALL=C
 
 # The longest one call to the X server may take.
 BENCH_X_CALL_SECONDS=10
 # How often the first frame is looked for. Its time comes from the log, so looking seldom costs
 # no accuracy; looking often would steal the CPU the program starts with.
 BENCH_LOOK_EVERY_S=0.05
+
+# Sets RUNS and PLAY_SECONDS from BENCH_RUNS and BENCH_SECONDS, or else from the bench's own
+# defaults: bench_settings RUNS SECONDS.
+bench_settings() {
+    RUNS="${BENCH_RUNS:-$1}"
+    PLAY_SECONDS="${BENCH_SECONDS:-$2}"
+}
 
 # Microseconds of the wall clock, as the log counts them, without starting a process.
 now_us() { echo $((10#${EPOCHREALTIME//[.,]/})); }
