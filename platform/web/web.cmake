@@ -45,7 +45,7 @@ endif()
 
 if(TARGET unit_tests)
     # One run of the whole wasm test program: node starting once per test case would cost
-    # seconds each. The cases stay registered one by one (label unit) for running them singly.
+    # seconds each.
     add_test(NAME web_unit_tests COMMAND unit_tests)
     set_tests_properties(web_unit_tests PROPERTIES LABELS "web;web_unit" TIMEOUT 1200)
 
