@@ -1,10 +1,10 @@
 // Shared by the browser tests and the bench: serve a folder on 127.0.0.1, start Debian's
 // chromium through playwright-core, open the game's page, take and judge pictures of its canvas.
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
 import { createRequire } from "node:module";
 import { decodePng } from "./png.mjs";
+
+// The same server as scripts/web.sh's, on a free port.
+export { serve } from "../../scripts/serve-web.mjs";
 
 const { chromium } = createRequire(import.meta.url)("playwright-core");
 
@@ -13,30 +13,6 @@ export const HEIGHT = 650;
 const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 // Every call into the browser has a deadline; a busy machine gets generous ones.
 export const CALL_TIMEOUT_MS = 60_000;
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".png": "image/png" };
-
-// A static server on 127.0.0.1 only, on a free port. Resolves to { url, close }.
-export function serve(folder) {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = join(folder, path === "/" ? "index.html" : path);
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve({
-      url: `http://127.0.0.1:${server.address().port}/`,
-      close: () => new Promise((done) => server.close(done)),
-    }));
-  });
-}
 
 // Headless chromium with WebGL on SwiftShader, its CPU rasteriser (no GPU here), and nothing
 // that talks to the network. playwright-core gives every launch a fresh --user-data-dir.
