@@ -1,12 +1,17 @@
 // Shared by the browser tests and the bench: serve a folder on 127.0.0.1, start Debian's
-// chromium through playwright-core, open the game's page, take and judge pictures of its canvas.
+// chromium through playwright-core, open the game's page, take and judge pictures of its canvas,
+// run one test case and report it.
+import { cp, mkdtemp, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { serve } from "../../scripts/serve-web.mjs";
 import { decodePng } from "./png.mjs";
 
 // The same server as scripts/web.sh's, on a free port.
-export { serve } from "../../scripts/serve-web.mjs";
+export { serve };
 
-const { chromium } = createRequire(import.meta.url)("playwright-core");
+const { chromium, devices } = createRequire(import.meta.url)("playwright-core");
 
 export const WIDTH = 1000;
 export const HEIGHT = 650;
@@ -27,15 +32,49 @@ export function launch() {
   });
 }
 
-// Opens the page and waits until the game runs (its loading note gone). Returns the page.
-export async function openGame(browser, url, { touch = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 850 }, hasTouch: touch });
+// A window wider than the game, so the page gives the game its whole height.
+const WIDE_VIEWPORT = { width: 1400, height: 700 };
+
+// A context like the named device of playwright-core's list (chromium drives them all), or a
+// desktop window.
+export async function newContext(browser, device, options = {}) {
+  const { defaultBrowserType, ...emulation } = device ? devices[device] : { viewport: WIDE_VIEWPORT };
+  const context = await browser.newContext({ ...emulation, ...options });
   context.setDefaultTimeout(CALL_TIMEOUT_MS);
-  const page = await context.newPage();
+  return context;
+}
+
+export function gameStarted(page) {
+  return page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
+}
+
+// Opens the page on the device (a desktop window unless named) and waits until the game runs.
+// In the window the pictures are judged pixel for pixel at the game's own size: the window is
+// made as tall as shows the canvas at exactly 1000 x 650. Returns the page.
+export async function openGame(browser, url, { device } = {}) {
+  const page = await (await newContext(browser, device)).newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
   await page.goto(url, { timeout: CALL_TIMEOUT_MS });
-  await page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
+  if (!device) await showCanvasAtGameSize(page);
+  await gameStarted(page);
   return page;
+}
+
+async function showCanvasAtGameSize(page) {
+  const canvas = page.locator("#canvas");
+  const { width, height } = page.viewportSize();
+  const shown = await canvas.boundingBox();
+  await page.setViewportSize({ width, height: Math.round(height + HEIGHT - shown.height) });
+  const fitted = await canvas.boundingBox();
+  if (fitted.width !== WIDTH || fitted.height !== HEIGHT) {
+    throw new Error(`the canvas shows at ${fitted.width} x ${fitted.height}, not at the game's size`);
+  }
+}
+
+// Resolves to the page's end state ("ended" or "failed") once it has one.
+export function endState(page, timeout) {
+  return page.waitForFunction(() => document.body.dataset.state, null, { timeout, polling: 100 })
+    .then((handle) => handle.jsonValue());
 }
 
 // The canvas as the player sees it: { width, height, rgba }.
@@ -48,10 +87,30 @@ export function rawShot(page) {
   return page.locator("#canvas").screenshot({ timeout: CALL_TIMEOUT_MS });
 }
 
-function* pixels(picture, [x, y, w, h]) {
-  for (let row = y; row < y + h; row++) {
-    for (let column = x; column < x + w; column++) yield (row * picture.width + column) * 4;
+// Takes pictures until the deadline (ms from now) or until there are `count`, `gap` ms apart.
+export async function pictures(page, { count = Infinity, gap = 0, forMs = Infinity }) {
+  const taken = [];
+  const until = Date.now() + forMs;
+  while (taken.length < count && Date.now() < until) {
+    await sleep(gap);
+    taken.push(await rawShot(page));
   }
+  return taken.map(decodePng);
+}
+
+// The pixels of a rectangle [x, y, w, h] of the game in a picture of the canvas, at whatever size
+// the canvas was shown. Counts below are in the game's own pixels.
+function* pixels(picture, [x, y, w, h]) {
+  const scale = picture.width / WIDTH;
+  const [left, top] = [Math.round(x * scale), Math.round(y * scale)];
+  const [right, bottom] = [Math.round((x + w) * scale), Math.round((y + h) * scale)];
+  for (let row = top; row < bottom; row++) {
+    for (let column = left; column < right; column++) yield (row * picture.width + column) * 4;
+  }
+}
+
+function inGamePixels(picture, n) {
+  return n / (picture.width / WIDTH) ** 2;
 }
 
 // Pixels of the rectangle [x, y, w, h] whose colour is exactly [r, g, b].
@@ -61,7 +120,7 @@ export function countColour(picture, rect, [r, g, b]) {
     const p = picture.rgba;
     if (p[i] === r && p[i + 1] === g && p[i + 2] === b) n++;
   }
-  return n;
+  return inGamePixels(picture, n);
 }
 
 // Pixels of the rectangle that differ clearly (more than 15 % of full scale, as the desktop tests'
@@ -74,7 +133,51 @@ export function countChanged(before, after, rect) {
     const distance = Math.sqrt(((a[i] - b[i]) ** 2 + (a[i + 1] - b[i + 1]) ** 2 + (a[i + 2] - b[i + 2]) ** 2) / 3);
     if (distance > CLEAR_DIFFERENCE) n++;
   }
-  return n;
+  return inGamePixels(before, n);
+}
+
+// A copy of the site to change, served on a port of its own while `use(copy, url)` runs.
+export async function withSiteCopy(site, use) {
+  const copy = await mkdtemp(join(tmpdir(), "schlittenpost-web-"));
+  try {
+    await cp(site, copy, { recursive: true });
+    const server = await serve(copy);
+    try {
+      return await use(copy, server.url);
+    } finally {
+      await server.close();
+    }
+  } finally {
+    await rm(copy, { recursive: true, force: true });
+  }
+}
+
+export class Failure extends Error {}
+export function expect(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+// node SCRIPT CASE SITE_FOLDER: serves the folder, runs the case in a fresh chromium, prints PASS
+// or FAIL with the reason. Resolves to the exit status (0 on PASS).
+export async function runCase(cases, script) {
+  const [name, site] = process.argv.slice(2);
+  if (!cases[name] || !site) {
+    console.log(`usage: node ${script} {${Object.keys(cases).join("|")}} SITE_FOLDER`);
+    return 2;
+  }
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    await cases[name](browser, server.url, site);
+    console.log("PASS");
+    return 0;
+  } catch (error) {
+    console.log(`FAIL: ${error instanceof Failure ? error.message : error.stack}`);
+    return 1;
+  } finally {
+    await browser.close();
+    await server.close();
+  }
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
