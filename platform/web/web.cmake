@@ -61,12 +61,19 @@ if(TARGET unit_tests)
     add_test(NAME web_unit_tests COMMAND unit_tests)
     set_tests_properties(web_unit_tests PROPERTIES LABELS "web;web_unit" TIMEOUT 1200)
 
-    # The page in Debian's chromium, driven by playwright-core (tests/web/).
-    set(WEB_E2E_TESTS first_frame space_drops_present tap_drops_present escape_ends
-        broken_picture game_over_ends)
-    foreach(name IN LISTS WEB_E2E_TESTS)
-        add_test(NAME web_e2e_${name}
-            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/e2e.mjs ${name} ${WEB_SITE_DIR})
-        set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
-    endforeach()
+    # The page in Debian's chromium, driven by playwright-core (tests/web/): one test per case of
+    # a script, named LABEL_CASE.
+    function(add_browser_tests script label)
+        foreach(name IN LISTS ARGN)
+            add_test(NAME ${label}_${name}
+                COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/${script} ${name} ${WEB_SITE_DIR})
+            set_tests_properties(${label}_${name} PROPERTIES LABELS "web;${label}" TIMEOUT 600)
+        endforeach()
+    endfunction()
+    # The game in the page.
+    add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
+        escape_ends broken_picture game_over_ends)
+    # The page around it: devices, full screen, keyboard, offline, a new build, loading.
+    add_browser_tests(page.mjs web_page devices fullscreen keyboard offline update slow_line
+        load_fails)
 endif()

@@ -5,20 +5,12 @@
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  HEIGHT, WIDTH, countChanged, countColour, endState, expect, openGame, pictures, rawShot, runCase, shot, sleep,
-  withSiteCopy,
+  HEIGHT, WIDTH, countChanged, countColour, endState, expect, expectStreet, openGame, pictures, rawShot, runCase,
+  shot, sleep, withSiteCopy,
 } from "./lib.mjs";
 import { decodePng } from "./png.mjs";
 
-const WHITE = [255, 255, 255];
 const YELLOW = [255, 255, 0];
-// "Punkte: 0" and "Zeit: 1:20" in white at the top left.
-const HUD_AREA = [10, 10, 130, 45];
-const HUD_PIXELS = 40;
-// Houses come in from the right edge, 5 pixels a step: the right side fills with one.
-const HOUSE_AREA = [700, 250, 300, 400];
-const HOUSE_CHANGE = 3000;
-const HOUSE_WATCH_MS = 4000;
 // Under the sleigh's sack, where a dropped present falls in its first second (as on the desktop).
 const PRESENT_AREA = [420, 150, 70, 120];
 const PRESENT_CHANGE = 600;
@@ -55,12 +47,7 @@ const CASES = {
     });
     expect(size[0] === WIDTH && size[1] === HEIGHT, `the game draws ${size[0]} x ${size[1]}`);
     expect(size[2] === "canvas", `the focus is on "${size[2]}", not on the game`);
-    const [first, ...later] = await pictures(page, { forMs: HOUSE_WATCH_MS });
-    const hud = countColour(first, HUD_AREA, WHITE);
-    const house = Math.max(0, ...later.map((picture) => countChanged(first, picture, HOUSE_AREA)));
-    console.log(`white HUD pixels: ${hud}; pixels a house changed on the right: ${house}`);
-    expect(hud >= HUD_PIXELS, "the HUD is not shown");
-    expect(house >= HOUSE_CHANGE, "no house came in");
+    await expectStreet(page);
   },
 
   // Space drops a present, and the browser does not scroll the page for it.

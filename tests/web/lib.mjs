@@ -157,6 +157,24 @@ export function expect(condition, message) {
   if (!condition) throw new Failure(message);
 }
 
+// The game runs on the page (at the game's size): its first pictures show the HUD, "Punkte: 0" and
+// "Zeit: 1:20" in white at the top left, and a house coming in from the right edge, 5 pixels a
+// step, filling the right side.
+const WHITE = [255, 255, 255];
+const HUD_AREA = [10, 10, 130, 45];
+const HUD_PIXELS = 40;
+const HOUSE_AREA = [700, 250, 300, 400];
+const HOUSE_CHANGE = 3000;
+const HOUSE_WATCH_MS = 4000;
+export async function expectStreet(page) {
+  const [first, ...later] = await pictures(page, { forMs: HOUSE_WATCH_MS });
+  const hud = countColour(first, HUD_AREA, WHITE);
+  const house = Math.max(0, ...later.map((picture) => countChanged(first, picture, HOUSE_AREA)));
+  console.log(`white HUD pixels: ${hud}; pixels a house changed on the right: ${house}`);
+  expect(hud >= HUD_PIXELS, "the HUD is not shown");
+  expect(house >= HOUSE_CHANGE, "no house came in");
+}
+
 // node SCRIPT CASE SITE_FOLDER: serves the folder, runs the case in a fresh chromium, prints PASS
 // or FAIL with the reason. Resolves to the exit status (0 on PASS).
 export async function runCase(cases, script) {
