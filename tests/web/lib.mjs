@@ -20,16 +20,36 @@ const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 export const CALL_TIMEOUT_MS = 60_000;
 
 // Headless chromium with WebGL on SwiftShader, its CPU rasteriser (no GPU here), and nothing
-// that talks to the network. playwright-core gives every launch a fresh --user-data-dir.
+// that talks to the network.
+const LAUNCH_OPTIONS = {
+  executablePath: CHROMIUM,
+  headless: true,
+  timeout: CALL_TIMEOUT_MS,
+  args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run"],
+};
+
+// playwright-core gives every launch a fresh profile, which chromium treats as incognito.
 export function launch() {
-  return chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    timeout: CALL_TIMEOUT_MS,
-    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--no-first-run"],
-  });
+  return chromium.launch(LAUNCH_OPTIONS);
+}
+
+// A browser with a profile of its own, as a person's is (chromium installs no web app in
+// incognito), while `use(context)` runs; the profile is removed afterwards.
+export async function withProfile(use) {
+  const profile = await mkdtemp(join(tmpdir(), "schlittenpost-profile-"));
+  try {
+    const context = await chromium.launchPersistentContext(profile, LAUNCH_OPTIONS);
+    context.setDefaultTimeout(CALL_TIMEOUT_MS);
+    try {
+      return await use(context);
+    } finally {
+      await context.close();
+    }
+  } finally {
+    await rm(profile, { recursive: true, force: true });
+  }
 }
 
 // A window wider than the game, so the page gives the game its whole height.

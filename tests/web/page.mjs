@@ -1,6 +1,6 @@
 // The web page around the game in a real browser: node page.mjs CASE SITE_FOLDER. How it fits
-// phones, tablets and a laptop, full screen, the keyboard, playing offline and taking a new build,
-// its progress on a slow line, and its failures to load. Prints PASS or FAIL with the reason;
+// phones, tablets and a laptop, full screen, the keyboard, installing, playing offline and taking
+// a new build, its progress on a slow line, and its failures to load. Prints PASS or FAIL with the reason;
 // exit status 0 on PASS. Looks are cheap and taken in loops with deadlines, judged afterwards.
 import { execFile } from "node:child_process";
 import { appendFile } from "node:fs/promises";
@@ -9,7 +9,7 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import {
   CALL_TIMEOUT_MS, HEIGHT, WIDTH, countChanged, endState, expect, expectStreet, gameStarted, newContext, openGame,
-  pictures, runCase, sleep, withSiteCopy,
+  pictures, runCase, sleep, withProfile, withSiteCopy,
 } from "./lib.mjs";
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -192,6 +192,21 @@ const CASES = {
     expect(ids.includes("fullscreen") && ids.includes("canvas"), "Tab does not reach the control and the game");
     const [, ring] = reached.find(([id]) => id === "canvas");
     expect(ring && ring !== "none", "the game shows no focus ring when Tab reaches it");
+  },
+
+  // Chromium's own judgement: the page can be installed as an app, its manifest without errors.
+  async installable(browser, url) {
+    await withProfile(async (context) => {
+      const page = await context.newPage();
+      await page.goto(url);
+      await gameStarted(page);
+      const session = await context.newCDPSession(page);
+      const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+      const { errors } = await session.send("Page.getAppManifest");
+      console.log(`installability errors: ${JSON.stringify(installabilityErrors)}; manifest errors: ${JSON.stringify(errors)}`);
+      expect(installabilityErrors.length === 0, "chromium would not install the page");
+      expect(errors.length === 0, "the manifest has errors");
+    });
   },
 
   // Opened once, the page keeps its files; offline, it starts again and the game draws.
