@@ -57,9 +57,14 @@ async function firstFrame(url, line) {
       await session.send("Network.emulateNetworkConditions", line);
     }
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
-    await page.waitForSelector("#loading", { state: "hidden", timeout: SLOW_LOAD_TIMEOUT_MS });
-    const { wallMs, origin } = await framesShown(page);
-    return wallMs[0] - origin;
+    // The game writes its first frame's line at once; ending it sooner would leave none.
+    await page.waitForFunction((path) => window.Module?.FS?.analyzePath(path).object?.usedBytes > 0, LOG,
+      { timeout: SLOW_LOAD_TIMEOUT_MS, polling: 50 });
+    const { firstLine, origin } = await page.evaluate((path) => ({
+      firstLine: new TextDecoder().decode(Module.FS.readFile(path)).split("\n")[0],
+      origin: performance.timeOrigin,
+    }), LOG);
+    return Number(firstLine.split(" ")[0]) / 1000 - origin;
   } finally {
     await browser.close();
   }
