@@ -1,7 +1,8 @@
 // The web page around the game in a real browser: node page.mjs CASE SITE_FOLDER. How it fits
 // phones, tablets and a laptop, full screen, the keyboard, installing, playing offline and taking
-// a new build, its progress on a slow line, and its failures to load. Prints PASS or FAIL with the reason;
-// exit status 0 on PASS. Looks are cheap and taken in loops with deadlines, judged afterwards.
+// a new build, its progress on a slow line, and its failures to load. Prints PASS or FAIL with the
+// reason; exit status 0 on PASS. Looks are cheap and taken in loops with deadlines, judged
+// afterwards.
 import { execFile } from "node:child_process";
 import { appendFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
@@ -203,7 +204,8 @@ const CASES = {
       const session = await context.newCDPSession(page);
       const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
       const { errors } = await session.send("Page.getAppManifest");
-      console.log(`installability errors: ${JSON.stringify(installabilityErrors)}; manifest errors: ${JSON.stringify(errors)}`);
+      console.log(`installability errors: ${JSON.stringify(installabilityErrors)}; ` +
+        `manifest errors: ${JSON.stringify(errors)}`);
       expect(installabilityErrors.length === 0, "chromium would not install the page");
       expect(errors.length === 0, "the manifest has errors");
     });
