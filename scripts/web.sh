@@ -16,4 +16,4 @@ cmake --build --preset web --target schlittenpost
 site="$root/build/web/site"
 echo
 echo "Schlittenpost: http://127.0.0.1:$port/   (Ctrl+C stops the server)"
-exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port"
+exec node "$root/scripts/serve-web.mjs" "$site" "$port"

@@ -17,8 +17,11 @@ target_link_options(schlittenpost PRIVATE
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
-# The page and its icon beside the program.
-set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/index.html=index.html
+# The page's manifest and icons beside the program.
+set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/manifest.webmanifest=manifest.webmanifest
+    ${WEB_PAGE_DIR}/icon-192.png=icon-192.png
+    ${WEB_PAGE_DIR}/icon-512.png=icon-512.png
+    ${WEB_PAGE_DIR}/icon-maskable.png=icon-maskable.png
     ${CMAKE_SOURCE_DIR}/packaging/icons/48x48/apps/schlittenpost.png=icon.png)
 set(WEB_PAGE_COPIES)
 foreach(pair IN LISTS WEB_PAGE_FILES)
@@ -32,6 +35,15 @@ foreach(pair IN LISTS WEB_PAGE_FILES)
 endforeach()
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES})
 add_dependencies(schlittenpost web_page)
+
+# The page and the service worker name the build they belong to, a digest of the whole site:
+# written after each link, and a change of either template links again.
+set(WEB_TEMPLATES ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/sw.js)
+add_custom_command(TARGET schlittenpost POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_PAGE_DIR}
+        -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
+    VERBATIM)
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES})
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
@@ -49,12 +61,19 @@ if(TARGET unit_tests)
     add_test(NAME web_unit_tests COMMAND unit_tests)
     set_tests_properties(web_unit_tests PROPERTIES LABELS "web;web_unit" TIMEOUT 1200)
 
-    # The page in Debian's chromium, driven by playwright-core (tests/web/).
-    set(WEB_E2E_TESTS first_frame space_drops_present tap_drops_present escape_ends
-        broken_picture game_over_ends)
-    foreach(name IN LISTS WEB_E2E_TESTS)
-        add_test(NAME web_e2e_${name}
-            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/e2e.mjs ${name} ${WEB_SITE_DIR})
-        set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
-    endforeach()
+    # The page in Debian's chromium, driven by playwright-core (tests/web/): one test per case of
+    # a script, named LABEL_CASE.
+    function(add_browser_tests script label)
+        foreach(name IN LISTS ARGN)
+            add_test(NAME ${label}_${name}
+                COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/${script} ${name} ${WEB_SITE_DIR})
+            set_tests_properties(${label}_${name} PROPERTIES LABELS "web;${label}" TIMEOUT 600)
+        endforeach()
+    endfunction()
+    # The game in the page.
+    add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
+        escape_ends broken_picture game_over_ends)
+    # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading.
+    add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
+        slow_line load_fails)
 endif()

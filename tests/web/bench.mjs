@@ -4,8 +4,9 @@
 //   steps          frames presented in those seconds (from the game's measuring log; 40 a second)
 //   main ms/step   the page's main-thread busy time (chromium's TaskDuration) per step
 //   first frame ms from the start of the navigation to the first presented frame
-// then the bytes of the site gzip-compressed, as a static host would send them. Prints each run and
-// the medians. Figures, not a test: it fails only when something cannot run.
+// then, RUNS times on a first visit each, the first frame over the local line and over a slow
+// mobile one, and the bytes of the site gzip-compressed, as a static host would send them. Prints
+// each run and the medians. Figures, not a test: it fails only when something cannot run.
 import { readdir, readFile } from "node:fs/promises";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
@@ -13,6 +14,13 @@ import { CALL_TIMEOUT_MS, launch, serve, sleep } from "./lib.mjs";
 
 const RENDERERS = { webgl: "?renderer=opengles2", software: "?renderer=software" };
 const LOG = "/frames.log";
+const VIEWPORT = { width: 1100, height: 850 };
+// A poor mobile line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
+const LINES = {
+  local: null,
+  "1.6 Mbit/s, 150 ms": { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+};
+const SLOW_LOAD_TIMEOUT_MS = 240_000;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -25,10 +33,47 @@ async function taskSeconds(session) {
   return metrics.find((metric) => metric.name === "TaskDuration").value;
 }
 
+// Ends the game with Escape, which closes its log: every frame is then in the file. Resolves to
+// the wall-clock time of each frame and the page's time origin, in ms.
+async function framesShown(page) {
+  await page.keyboard.down("Escape");
+  await page.waitForFunction(() => document.body.dataset.state, null, { timeout: CALL_TIMEOUT_MS });
+  const { log, origin } = await page.evaluate((path) => ({
+    log: new TextDecoder().decode(Module.FS.readFile(path)),
+    origin: performance.timeOrigin,
+  }), LOG);
+  return { wallMs: log.trim().split("\n").map((line) => Number(line.split(" ")[0]) / 1000), origin };
+}
+
+// From the start of the navigation to the first frame, on a first visit over the given line
+// (CDP's network conditions; none: the local one, as fast as the machine serves).
+async function firstFrame(url, line) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    if (line) {
+      const session = await page.context().newCDPSession(page);
+      await session.send("Network.enable");
+      await session.send("Network.emulateNetworkConditions", line);
+    }
+    await page.goto(url, { timeout: CALL_TIMEOUT_MS });
+    // The game writes its first frame's line at once; ending it sooner would leave none.
+    await page.waitForFunction((path) => window.Module?.FS?.analyzePath(path).object?.usedBytes > 0, LOG,
+      { timeout: SLOW_LOAD_TIMEOUT_MS, polling: 50 });
+    const { firstLine, origin } = await page.evaluate((path) => ({
+      firstLine: new TextDecoder().decode(Module.FS.readFile(path)).split("\n")[0],
+      origin: performance.timeOrigin,
+    }), LOG);
+    return Number(firstLine.split(" ")[0]) / 1000 - origin;
+  } finally {
+    await browser.close();
+  }
+}
+
 async function run(url, seconds) {
   const browser = await launch();
   try {
-    const page = await browser.newPage({ viewport: { width: 1100, height: 850 } });
+    const page = await browser.newPage({ viewport: VIEWPORT });
     const session = await page.context().newCDPSession(page);
     await session.send("Performance.enable");
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
@@ -38,14 +83,7 @@ async function run(url, seconds) {
     await sleep(seconds * 1000);
     const busyAfter = await taskSeconds(session);
     const endMs = Date.now();
-    // Escape ends the game, which closes its log: every frame is then in the file.
-    await page.keyboard.down("Escape");
-    await page.waitForFunction(() => document.body.dataset.state, null, { timeout: CALL_TIMEOUT_MS });
-    const { log, origin } = await page.evaluate((path) => ({
-      log: new TextDecoder().decode(Module.FS.readFile(path)),
-      origin: performance.timeOrigin,
-    }), LOG);
-    const wallMs = log.trim().split("\n").map((line) => Number(line.split(" ")[0]) / 1000);
+    const { wallMs, origin } = await framesShown(page);
     const steps = wallMs.filter((ms) => ms >= startMs && ms < endMs).length * (seconds * 1000) /
       (endMs - startMs);
     return {
@@ -72,6 +110,7 @@ async function main() {
   const [site, runs = "3", seconds = "60"] = process.argv.slice(2);
   const server = await serve(site);
   const table = [];
+  const firstFrames = [];
   try {
     for (const [renderer, query] of Object.entries(RENDERERS)) {
       const results = [];
@@ -84,6 +123,12 @@ async function main() {
       table.push([renderer, ...["steps", "mainMsPerStep", "firstFrameMs"].map(
         (key) => median(results.map((r) => r[key])))]);
     }
+    for (const [line, conditions] of Object.entries(LINES)) {
+      const times = [];
+      for (let i = 1; i <= Number(runs); i++) times.push(await firstFrame(`${server.url}?framelog`, conditions));
+      console.log(`first frame on the ${line} line: ${times.map((ms) => ms.toFixed(0)).join(", ")} ms`);
+      firstFrames.push([line, median(times)]);
+    }
   } finally {
     await server.close();
   }
@@ -95,6 +140,7 @@ async function main() {
     console.log(`${renderer.padEnd(9)} ${steps.toFixed(0).padStart(6)} ${ms.toFixed(2).padStart(14)} ` +
       `${first.toFixed(0).padStart(16)}`);
   }
+  for (const [line, ms] of firstFrames) console.log(`first frame of a first visit, ${line} line: ${ms.toFixed(0)} ms`);
   console.log(`gzip-compressed site: ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB)`);
 }
 
