@@ -13,6 +13,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/renderer_choice.h"
+
 namespace {
 
 constexpr int WIDTH = 1000;
@@ -38,16 +40,6 @@ int printDefaultRenderer() {
     return 0;
 }
 
-SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
-    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
-        SDL_RendererInfo info;
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) {
-            return SDL_CreateRenderer(window, i, 0);
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,10 +49,9 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], "--default-renderer") == 0) return printDefaultRenderer();
 
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("Schlittenpost", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT, 0);
-    SDL_Renderer* renderer = window ? createSoftwareRenderer(window) : nullptr;
+    SDL_Renderer* renderer = window ? createFramebufferRenderer(window) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "bench_floor: %s\n", SDL_GetError());
         return 1;

@@ -34,25 +34,10 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/schlittenpost.rc.in ${WINDO
 set_source_files_properties(${WINDOWS_RESOURCE} PROPERTIES OBJECT_DEPENDS ${WINDOWS_ICON})
 set(SCHLITTENPOST_WINDOWS_RESOURCE ${WINDOWS_RESOURCE})
 
-# GoogleTest built from Debian's sources with the cross compiler: there is no mingw package of it.
-if(SCHLITTENPOST_TESTS)
-    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-    add_subdirectory(/usr/src/googletest/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-    # GoogleTest's own sources are not held to the game's warnings-as-errors.
-    set_target_properties(gtest gtest_main PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
-endif()
-
 # The tests run under Wine, in a prefix inside the build folder.
 set(SCHLITTENPOST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
-# GoogleTest's discovery takes the emulator as one program, so the prefix is written into a
-# small launcher instead of being passed as an argument.
-set(WINE_LAUNCHER ${CMAKE_BINARY_DIR}/wine-run)
-file(CONFIGURE OUTPUT ${WINE_LAUNCHER} CONTENT
-    "#!/bin/sh\nexec '${CMAKE_SOURCE_DIR}/tests/windows/wine_run.sh' '${SCHLITTENPOST_WINEPREFIX}' \"$@\"\n"
-    @ONLY)
-file(CHMOD ${WINE_LAUNCHER} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE_LAUNCHER})
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.sh ${SCHLITTENPOST_WINEPREFIX})
 
 # schlittenpost-windows.zip: one folder with the .exe (without its symbols), media/ beside it,
 # the licence and a short readme, both with Windows line ends for Notepad.

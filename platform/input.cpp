@@ -2,7 +2,6 @@
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "platform/testing.h"
 
 namespace {
 struct InputState {
@@ -43,10 +42,10 @@ void Input::reset() {
     state() = InputState{};
 }
 
-Keyboard& PlatformTesting::keyboard() {
+Keyboard& Input::keyboard() {
     return state().keyboard;
 }
 
-void PlatformTesting::requestClose() {
+void Input::requestClose() {
     state().closeRequested = true;
 }

@@ -31,8 +31,6 @@ constexpr png_alloc_size_t MAX_CHUNK_BYTES = png_alloc_size_t{4} * 1024 * 1024;
 // For png_set_keep_unknown_chunks, a negative count means every chunk but IHDR, PLTE, tRNS,
 // IDAT and IEND.
 constexpr int ALL_BUT_ESSENTIAL_CHUNKS = -1;
-// A valid file within the pixel budget is far smaller; this stops endless sources like pipes.
-constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} * 1024 * 1024;
 
 constexpr std::size_t MESSAGE_CAPACITY = 256;
 
@@ -96,7 +94,7 @@ std::string errnoText(int code) {
 // header, however large the file.
 void readFromFile(png_structp png, png_bytep out, std::size_t length) {
     auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
-    if (length > MAX_FILE_BYTES - session->offset) {
+    if (length > PngDecoder::MAX_FILE_BYTES - session->offset) {
         session->fileFault = true;
         png_error(png, "the file is larger than any picture the game accepts");
     }
@@ -128,7 +126,6 @@ void readHeader(PngSession* session) {
     // By default a damaged ancillary chunk is dropped with a warning, which would silently
     // turn a picture with a damaged tRNS into a masked one.
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
-    png_set_user_limits(png, PngDecoder::MAX_SIDE, PngDecoder::MAX_SIDE);
     // Only the essential chunks matter. Skipping the rest (their CRC is still checked) means no
     // ancillary chunk is ever buffered or inflated: libpng 1.6.39 zero-fills a buffer of the
     // declared length, 2 GiB for a hostile tEXt, even after warning that it is too large.
@@ -143,14 +140,14 @@ void readHeader(PngSession* session) {
     int bitDepth = 0;
     int colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    // png_set_user_limits already refuses these inside png_read_info; this is the last guard
-    // before any allocation for the pixels.
+    // The one check of the sides, before anything is allocated for the pixels; libpng's own
+    // limit (a million pixels a side) only refuses what no encoder writes.
     const auto maxSide = static_cast<png_uint_32>(PngDecoder::MAX_SIDE);
     if (width > maxSide || height > maxSide) {
+        const bool wide = width > maxSide;
         std::snprintf(session->scratch, MESSAGE_CAPACITY,
                       "the picture's %s, %u pixels, is over the limit of %d",
-                      width > maxSide ? "width" : "height",
-                      static_cast<unsigned>(width > maxSide ? width : height),
+                      wide ? "width" : "height", static_cast<unsigned>(wide ? width : height),
                       PngDecoder::MAX_SIDE);
         png_error(png, session->scratch);
     }

@@ -29,6 +29,9 @@ class PngDecoder {
     // 8 Mi pixels (4096 x 2048, say): far beyond any picture the game draws, yet it bounds the
     // allocation, since each side may reach MAX_SIDE but both at once would need 64 MiB.
     static constexpr std::uint64_t MAX_DECODED_BYTES = std::uint64_t{32} * 1024 * 1024;
+    // Counted over every byte read from a file, skipped chunks included: a valid file within the
+    // pixel budget is far smaller, and this stops endless sources like pipes.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} * 1024 * 1024;
 
     // Reads only as far as the picture goes: a file whose header is refused costs no more than
     // its header.

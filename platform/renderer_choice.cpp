@@ -6,13 +6,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/cpu_rasteriser.h"
 #include "platform/gpu_probe.h"
 
 namespace {
-
-// GL_RENDERER names of OpenGL drivers that rasterise on the CPU.
-constexpr const char* CPU_GL_RENDERERS[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast",
-                                            "SWR"};
 
 bool envSaysYes(const char* name) {
     const char* value = SDL_getenv(name);
@@ -36,15 +33,11 @@ bool drawsOnCpu(SDL_Renderer* renderer) {
     using GetString = const GLubyte*(APIENTRY*)(GLenum);
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
-    if (!name) return false;
-    for (const char* cpu : CPU_GL_RENDERERS) {
-        if (std::strstr(name, cpu)) return true;
-    }
-    return false;
+    return name && namesCpuRasteriser(name);
 }
 
-// SDL's software renderer drawing straight into the window's framebuffer. SDL's own default
-// would copy that framebuffer through a texture of an accelerated renderer every frame.
+}  // namespace
+
 SDL_Renderer* createFramebufferRenderer(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // set by the user, the variable wins
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -55,8 +48,6 @@ SDL_Renderer* createFramebufferRenderer(SDL_Window* window) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     const char* userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);

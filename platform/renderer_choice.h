@@ -8,3 +8,8 @@ struct SDL_Window;
 // into the window's framebuffer. A renderer the user named in SDL_RENDER_DRIVER always wins.
 // Null when SDL can make none.
 SDL_Renderer* createWindowRenderer(SDL_Window* window);
+
+// SDL's software renderer drawing straight into the window's framebuffer. SDL's own default
+// would copy that framebuffer through a texture of an accelerated renderer every frame. Null
+// when SDL has no software renderer.
+SDL_Renderer* createFramebufferRenderer(SDL_Window* window);

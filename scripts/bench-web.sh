@@ -3,13 +3,11 @@
 # and the time from navigation to the first frame in headless chromium, for SDL's software
 # renderer and for WebGL, each beside a bare page that only hands frames to a canvas
 # (bench/web/floor.html), BENCH_RUNS (3) runs each of BENCH_SECONDS (60), with medians; then the
-# site's bytes gzip-compressed. BENCH_BUILD=1 first times a build from nothing (dependencies included, in a
-# folder of its own) and a rebuild after one source changes. Figures, not a test.
+# site's bytes gzip-compressed. BENCH_BUILD=1 first times a build from nothing (dependencies
+# included, in a cache of its own) and a rebuild after one source changes. Figures, not a test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-source "$root/scripts/lib/web-env.sh"
-source "$root/scripts/lib/web-deps.sh"
 
 need_web_packages
 need_packages chromium
@@ -27,17 +25,18 @@ if [ "${BENCH_BUILD:-0}" = 1 ]; then
     fresh="$(mktemp -d)"
     trap 'rm -rf "$fresh"' EXIT
     configure_and_build() {
-        build_web_deps "$fresh/deps"
-        cmake -S "$root" -B "$fresh" --toolchain "$root/cmake/web-toolchain.cmake" \
+        SCHLITTENPOST_DEPS_CACHE="$fresh/deps" cmake -S "$root" -B "$fresh/build" \
+            --toolchain "$root/cmake/web-toolchain.cmake" \
             -DCMAKE_BUILD_TYPE=Release -DSCHLITTENPOST_TESTS=OFF -DSCHLITTENPOST_BENCH=OFF
-        cmake --build "$fresh" -j2 --target schlittenpost
+        cmake --build "$fresh/build" -j2 --target schlittenpost
     }
     echo "build from nothing (dependencies included): $(seconds_of configure_and_build) s"
-    touch "$root/shell/screen.cpp"
-    echo "rebuild after one source changed: $(seconds_of cmake --build "$fresh" -j2 --target schlittenpost) s"
+    # Without its object file one source is compiled again, as after an edit; the source
+    # itself stays untouched.
+    rm "$fresh/build/CMakeFiles/schlittenpost_core.dir/shell/screen.cpp.o"
+    echo "rebuild after one source changed: $(seconds_of cmake --build "$fresh/build" -j2 --target schlittenpost) s"
 fi
 
-build_web_deps "$root/build/web/deps"
 cmake --preset web >/dev/null
 cmake --build --preset web --target schlittenpost >/dev/null
 node tests/web/bench.mjs "$root/build/web/site" "$root/bench/web" "${BENCH_RUNS:-3}" "${BENCH_SECONDS:-60}"

@@ -8,18 +8,16 @@
 #   first frame ms    from starting Wine to the game's first presented frame
 # Builds with scripts/windows.sh first. Figures, not a test: fails only when something cannot run.
 set -euo pipefail
-export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-source "$root/scripts/lib/xvfb.sh"
+source "$root/scripts/lib/bench.sh"
 
-RUNS="${BENCH_RUNS:-3}"
-PLAY_SECONDS="${BENCH_SECONDS:-20}"
+bench_settings 3 20
 FIRST_FRAME_TIMEOUT_S=60
 # The renderers SDL 2.26 builds for Windows; "choice" leaves SDL_RENDER_DRIVER unset.
 RENDERERS=(choice direct3d direct3d11 direct3d12 opengl opengles2 software)
 
-need_packages wine wine64 xvfb x11-utils xdotool
+need_packages "${WINDOWS_PACKAGES[@]}" wine wine64 xvfb x11-utils xdotool
 "$root/scripts/windows.sh" >/dev/null
 build="$root/build/windows"
 game="$build/zip/Schlittenpost/schlittenpost.exe"
@@ -37,51 +35,40 @@ start_xvfb || exit 1
 export DISPLAY="$display"
 wine_session_start
 
-now_ms() { date +%s%3N; }
-
 # One run with renderer $1; prints "cpu_ms_per_step steps_per_s first_frame_ms" or "failed".
 run_once() {
     local renderer="$1" log="$work/frames.log"
     : >"$log"
     local -a env_vars=(SCHLITTENPOST_BENCH_LOG="Z:$log" SCHLITTENPOST_NO_DIALOG=1)
     [ "$renderer" = choice ] || env_vars+=(SDL_RENDER_DRIVER="$renderer")
-    local start_ms
-    start_ms="$(now_ms)"
+    local start_us
+    start_us="$(now_us)"
     env "${env_vars[@]}" wine "$game" >/dev/null 2>"$work/err" &
     local pid=$!
-    local deadline=$(($(now_ms) + FIRST_FRAME_TIMEOUT_S * 1000))
-    until [ -s "$log" ]; do
-        if ! kill -0 "$pid" 2>/dev/null || [ "$(now_ms)" -gt "$deadline" ]; then
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-            echo failed
-            return
-        fi
-        sleep 0.05
-    done
-    local window
-    window="$(timeout 10 xdotool search --onlyvisible --name '^Schlittenpost$' | head -1)" || true
-    [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
-    for _ in $(seq "$PLAY_SECONDS"); do
-        sleep 1
-        xdotool key space 2>/dev/null || true
-    done
+    if ! wait_first_frame "$log" "$pid" "$FIRST_FRAME_TIMEOUT_S" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        echo failed
+        return
+    fi
+    local first_us
+    first_us="$(first_frame_us "$log")"
+    focus_game_window
+    press_space_each_second "$pid" "$first_us" $((first_us + PLAY_SECONDS * 1000000))
     xdotool keydown Escape
     sleep 0.3
     xdotool keyup Escape
     timeout 20 tail --pid="$pid" -f /dev/null || kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    awk -v start="$start_ms" '
+    awk -v start="$start_us" '
         NR == 1 { wall0 = $1; cpu0 = $2 }
         { wall = $1; cpu = $2 }
         END {
             steps = NR - 1
             printf "%.2f %.1f %d\n", (cpu - cpu0) / 1000 / steps, steps / ((wall - wall0) / 1e6),
-                wall0 / 1000 - start
+                (wall0 - start) / 1000
         }' "$log"
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 printf '%-11s %17s %17s %15s\n' renderer "CPU ms per step" "steps per second" "first frame ms"
 for renderer in "${RENDERERS[@]}"; do

@@ -17,19 +17,13 @@
 # BENCH_RUNS (5) and BENCH_SECONDS (60) shorten a run for a quick look. Works from a clean clone
 # on Debian 12; these are figures, not a test: the script fails only when something cannot run.
 set -euo pipefail
-export LC_ALL=C
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-source "$root/scripts/lib/xvfb.sh"
+source "$root/scripts/lib/bench.sh"
 
-RUNS="${BENCH_RUNS:-5}"
-PLAY_SECONDS="${BENCH_SECONDS:-60}"
+bench_settings 5 60
 STEP_US=25000
 FIRST_FRAME_TIMEOUT_S=30
-# How often the script looks for the first frame. The time of that frame comes from the log, so
-# looking seldom costs no accuracy; looking often would steal the CPU the program starts with.
-LOOK_EVERY_S=0.05
-LOOKS_PER_S=20
 
 need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb x11-utils xdotool time procps
 
@@ -59,17 +53,6 @@ start_xvfb || exit 1
 export DISPLAY="$display"
 default_renderer="$("$FLOOR" --default-renderer)"
 
-now_us() {
-    local t="$EPOCHREALTIME"
-    echo $((10#${t/./}))
-}
-
-sleep_until_us() {
-    local wait=$(($1 - $(now_us)))
-    [ "$wait" -gt 0 ] && sleep "$(printf '%d.%06d' $((wait / 1000000)) $((wait % 1000000)))"
-    return 0
-}
-
 # One start of a program, given at most $1 microseconds of play; the rest are its command and
 # environment. Appends "frames cpu_us first_frame_us startup_cpu_us rss_kib used_us" to
 # $work/starts and the start's frame intervals to $work/intervals.
@@ -84,38 +67,21 @@ play_once() {
     /usr/bin/time -f '%M' -o "$timed" env SCHLITTENPOST_BENCH_LOG="$log" \
         SCHLITTENPOST_NO_DIALOG=1 "$@" >/dev/null 2>"$work/stderr" &
     local time_pid=$!
-    local game_pid=""
-    local waited=0
-    until [ -s "$log" ]; do
-        sleep "$LOOK_EVERY_S"
-        waited=$((waited + 1))
-        if [ "$waited" -gt $((FIRST_FRAME_TIMEOUT_S * LOOKS_PER_S)) ] || ! kill -0 "$time_pid" 2>/dev/null; then
-            echo "no frame was presented by: $*" >&2
-            cat "$work/stderr" >&2
-            running_pid="$(pgrep -P "$time_pid" | head -1)"
-            exit 1
-        fi
-    done
+    if ! wait_first_frame "$log" "$time_pid" "$FIRST_FRAME_TIMEOUT_S"; then
+        echo "no first frame from: $*" >&2
+        cat "$work/stderr" >&2
+        running_pid="$(pgrep -P "$time_pid" | head -1)"
+        exit 1
+    fi
+    local game_pid
     game_pid="$(pgrep -P "$time_pid" | head -1)"
     running_pid="$game_pid"
     local first_us
-    first_us="$(head -1 "$log" | cut -d' ' -f1)"
+    first_us="$(first_frame_us "$log")"
     local deadline_us=$((first_us + budget_us))
-    local window
-    window="$(xdotool search --onlyvisible --name '^Schlittenpost$' | head -1)" || true
-    [ -n "$window" ] && xdotool windowfocus "$window" 2>/dev/null || true
-
-    local press_us=$((first_us + 1000000))
-    while kill -0 "$game_pid" 2>/dev/null; do
-        if [ "$press_us" -ge "$deadline_us" ]; then
-            sleep_until_us "$deadline_us"
-            kill -TERM "$game_pid" 2>/dev/null || true
-            break
-        fi
-        sleep_until_us "$press_us"
-        xdotool key space 2>/dev/null || true
-        press_us=$((press_us + 1000000))
-    done
+    focus_game_window
+    press_space_each_second "$game_pid" "$first_us" "$deadline_us"
+    kill -TERM "$game_pid" 2>/dev/null || true
     wait "$time_pid" || true
     running_pid=""
 
@@ -180,9 +146,9 @@ for run in $(seq "$RUNS"); do
     done
 done
 
-median() { # subject, field number
-    awk -v s="$1" -v f="$2" '$1 == s { print $f }' "$work/results" | sort -g |
-        awk '{v[NR] = $1} END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# The median of a figure (field number $2) of a subject ($1) over the runs.
+median_of() {
+    awk -v s="$1" -v f="$2" '$1 == s { print $f }' "$work/results" | median
 }
 
 section "Medians of $RUNS runs"
@@ -195,11 +161,11 @@ METRICS=("CPU ms per step:2" "steps in ${PLAY_SECONDS} s:3" "step interval p50 m
     "step interval p99 ms:5" "first frame ms:6" "CPU ms to first frame:7" "peak RSS MiB:8")
 for metric in "${METRICS[@]}"; do
     printf '| %-22s |' "${metric%:*}"
-    for subject in "${SUBJECTS[@]}"; do printf ' %-32s |' "$(median "$subject" "${metric#*:}")"; done
+    for subject in "${SUBJECTS[@]}"; do printf ' %-32s |' "$(median_of "$subject" "${metric#*:}")"; done
     echo
 done
-game_cpu="$(median game 2)"
-default_cpu="$(median default 2)"
-floor_cpu="$(median floor 2)"
+game_cpu="$(median_of game 2)"
+default_cpu="$(median_of default 2)"
+floor_cpu="$(median_of floor 2)"
 awk -v g="$game_cpu" -v d="$default_cpu" -v f="$floor_cpu" 'BEGIN {
     printf "\nSDL'"'"'s default renderer costs %.1f times the CPU of the game'"'"'s choice; the game costs %.1f times the floor.\n", d / g, g / f }'

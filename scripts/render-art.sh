@@ -8,24 +8,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 art=$root/art
 media=$root/media
 
-# rsvg-convert draws the SVGs; ImageMagick does the rest. A `convert` that is not ImageMagick
-# (or a stand-in without it behind) answers -version without the name, so it counts as missing.
-install_tools() {
-    local packages=()
-    command -v rsvg-convert >/dev/null 2>&1 || packages+=(librsvg2-bin)
-    local version
-    version=$(convert -version 2>/dev/null || true)
-    [[ $version == *ImageMagick* ]] || packages+=(imagemagick)
-    ((${#packages[@]} == 0)) && return 0
-    local sudo=()
-    if [[ $(id -u) -ne 0 ]]; then
-        sudo=(sudo)
-    fi
-    echo "render-art: installing ${packages[*]}" >&2
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-        "${packages[@]}"
-}
+# rsvg-convert draws the SVGs; ImageMagick does the rest.
+source "$root/scripts/lib/packages.sh"
+need_packages librsvg2-bin imagemagick
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -85,7 +70,6 @@ check_size() {
     fi
 }
 
-install_tools
 mkdir -p "$media"
 
 # The background is opaque RGB. The game's loader turns exact black into transparency in

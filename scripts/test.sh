@@ -1,46 +1,114 @@
 #!/usr/bin/env bash
-# Builds Schlittenpost and runs every test: the unit tests, the same tests under AddressSanitizer
-# and UndefinedBehaviorSanitizer, a whole headless game under valgrind's memcheck, then the
-# end-to-end tests in a real window under an Xvfb that this script starts and stops. Works from a
-# clean clone on Debian 12; exits non-zero on failure.
+# Builds Schlittenpost and runs its tests: every part unless parts are named.
+#     scripts/test.sh [PART...]        (scripts/test.sh --help lists the parts)
+# Starts an Xvfb of its own for the parts that need a display and stops it at the end. Works
+# from a clean clone on Debian 12; a build that fails ends it at once, a test that fails makes
+# it exit non-zero after the parts that remain.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/xvfb.sh"
+source "$root/scripts/lib/test-web.sh"
+source "$root/scripts/lib/test-windows.sh"
 
-need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev \
-    xvfb x11-utils xdotool imagemagick desktop-file-utils appstream valgrind
+PARTS=(unit asan valgrind e2e web windows)
+NATIVE_PARTS=(unit asan valgrind e2e)
+
+usage() {
+    cat <<'USAGE'
+usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI runs it
+
+  unit      the unit tests through CTest (build/test/), also on SDL's OpenGL renderer
+  asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
+  valgrind  a whole headless game under valgrind's memcheck
+  e2e       the end-to-end tests: the real program in a real window under Xvfb
+  web       the browser build: the unit tests under node, the page in headless chromium
+  windows   the Windows build: the .exe's imports, unit and end-to-end tests under Wine
+  native    unit, asan, valgrind and e2e
+USAGE
+}
+
 jobs="$(nproc)"
 failed=0
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
 
 section() { printf '\n=== %s ===\n' "$1"; }
 
+# Starts the script's Xvfb the first time a part needs a display.
+need_display() {
+    [ -z "$xvfb_pid" ] || return 0
+    need_packages xvfb x11-utils
+    start_xvfb || exit 1
+    export DISPLAY="$display"
+}
+
+build_test_preset() {
+    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev
+    cmake --preset test >/dev/null
+    cmake --build --preset test -j"$jobs"
+}
+
+part_unit() {
+    section "Unit tests"
+    build_test_preset
+    # The drawing tests also run on SDL's OpenGL renderer, which needs a display.
+    need_display
+    ctest --preset unit -j"$jobs" || failed=1
+}
+
+part_asan() {
+    section "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev
+    need_display
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan -j"$jobs"
+    ctest --preset asan -j"$jobs" || failed=1
+}
+
+part_valgrind() {
+    section "A whole headless game under valgrind's memcheck"
+    "$root/scripts/valgrind.sh" || failed=1
+}
+
+part_e2e() {
+    section "End-to-end tests in a real window"
+    build_test_preset
+    need_packages xdotool imagemagick desktop-file-utils appstream
+    need_display
+    ctest --preset e2e || failed=1
+}
+
+part_web() {
+    section "The browser build: unit tests under node, the page in headless chromium"
+    test_web
+}
+
+part_windows() {
+    section "The Windows build: unit and end-to-end tests under Wine"
+    test_windows
+}
+
+chosen=()
+for name in "$@"; do
+    case "$name" in
+        -h | --help) usage; exit 0 ;;
+        native) chosen+=("${NATIVE_PARTS[@]}") ;;
+        *)
+            if printf '%s\n' "${PARTS[@]}" | grep -qx -- "$name"; then
+                chosen+=("$name")
+            else
+                echo "scripts/test.sh: no part named '$name'" >&2
+                usage >&2
+                exit 2
+            fi
+            ;;
+    esac
+done
+[ ${#chosen[@]} -gt 0 ] || chosen=("${PARTS[@]}")
+
 cd "$root"
-xvfb_pid=""
-trap '[ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }' EXIT
-# The drawing tests also run on SDL's OpenGL renderer, which needs a display.
-start_xvfb || exit 1
-export DISPLAY="$display"
-
-section "Unit tests"
-cmake --preset test >/dev/null
-cmake --build --preset test -j"$jobs"
-ctest --preset unit -j"$jobs" || failed=1
-
-section "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j"$jobs"
-ctest --preset asan -j"$jobs" || failed=1
-
-section "A whole headless game under valgrind's memcheck"
-"$root/scripts/valgrind.sh" || failed=1
-
-section "End-to-end tests in a real window"
-ctest --preset e2e || failed=1
-
-"$root/scripts/lib/test-web.sh" || failed=1
-
-section "The Windows build: unit and end-to-end tests under Wine"
-"$root/scripts/lib/test-windows.sh" || failed=1
-
+for part in "${chosen[@]}"; do
+    "part_$part"
+done
 exit "$failed"

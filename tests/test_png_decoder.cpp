@@ -359,6 +359,16 @@ const std::vector<ExactCase> EXACT_CASES = {
     {"MaskedCornerUsesOnlyNeighboursInside",
      {2, 2, 8, RGB, {0, 0, 0, 30, 0, 0, 0, 60, 0, 0, 0, 91}},
      {argb(0, 10, 20, 30), argb(255, 30, 0, 0), argb(255, 0, 60, 0), argb(255, 0, 0, 91)}},
+    // The black pixel ends its row: the blue pixels that start the next two rows follow it in
+    // memory but are not beside it, so it takes red only. The third row keeps a read one past
+    // the row inside the buffer, where it shows as a wrong colour.
+    {"MaskedRowEndIgnoresTheNextRowsStart",
+     {3, 3, 8, RGB, {255, 0, 0,   255, 0, 0,   0,   0, 0,  //
+                     0,   0, 255, 255, 0, 0,   255, 0, 0,  //
+                     0,   0, 255, 0,   0, 255, 0,   0, 255}},
+     {argb(255, 255, 0, 0), argb(255, 255, 0, 0), argb(0, 255, 0, 0),    //
+      argb(255, 0, 0, 255), argb(255, 255, 0, 0), argb(255, 255, 0, 0),  //
+      argb(255, 0, 0, 255), argb(255, 0, 0, 255), argb(255, 0, 0, 255)}},
     // Each black pixel averages the original non-black pixels only, whatever the scan order.
     {"AdjacentBlackPixelsIgnoreEachOther",
      {4, 1, 8, RGB, {200, 100, 50, 0, 0, 0, 0, 0, 0, 10, 20, 30}},
@@ -500,8 +510,14 @@ struct SizeCase {
     std::string name;
     std::uint32_t width;
     std::uint32_t height;
-    std::string reasonMentions;
+    std::string reason;  // the whole message a player sees
 };
+
+// 4096 x 2048 pixels of 4 bytes fill the decoded-size budget exactly.
+constexpr std::uint32_t ROWS_AT_BUDGET = 2048;
+constexpr std::uint64_t DECODED_PIXEL_BYTES = 4;
+static_assert(std::uint64_t{PngDecoder::MAX_SIDE} * ROWS_AT_BUDGET * DECODED_PIXEL_BYTES ==
+              PngDecoder::MAX_DECODED_BYTES);
 
 std::ostream& operator<<(std::ostream& out, const SizeCase& c) {
     return out << c.name;
@@ -516,27 +532,44 @@ TEST_P(OversizedHeader, IsRefusedFromTheHeader) {
     writeBigEndian32(png, IHDR_WIDTH_OFFSET, GetParam().width);
     writeBigEndian32(png, IHDR_HEIGHT_OFFSET, GetParam().height);
     refreshCrc(png, chunksOf(png).front());
-    const std::string reason = refusal(png);
-    EXPECT_TRUE(contains(reason, GetParam().reasonMentions)) << reason;
+    EXPECT_EQ(refusal(png), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Handmade, OversizedHeader,
-    testing::Values(SizeCase{"Huge", 20000, 20000, "width"},
-                    SizeCase{"OneTooWide", PngDecoder::MAX_SIDE + 1, 1, "width"},
-                    SizeCase{"OneTooTall", 1, PngDecoder::MAX_SIDE + 1, "height"},
+    testing::Values(SizeCase{"Huge", 20000, 20000,
+                             "cannot decode PNG: the picture's width, 20000 pixels, "
+                             "is over the limit of 4096"},
+                    SizeCase{"OneTooWide", PngDecoder::MAX_SIDE + 1, 1,
+                             "cannot decode PNG: the picture's width, 4097 pixels, "
+                             "is over the limit of 4096"},
+                    SizeCase{"OneTooTall", 1, PngDecoder::MAX_SIDE + 1,
+                             "cannot decode PNG: the picture's height, 4097 pixels, "
+                             "is over the limit of 4096"},
                     // Each side is allowed, but together they exceed the decoded-size budget.
-                    SizeCase{"OverBudget", 3000, 3000, "3000 x 3000"}),
+                    SizeCase{"OverBudget", 3000, 3000,
+                             "cannot decode PNG: the picture is 3000 x 3000 pixels, "
+                             "more than the 32 MiB allowed"},
+                    SizeCase{"OneRowOverBudget", PngDecoder::MAX_SIDE, ROWS_AT_BUDGET + 1,
+                             "cannot decode PNG: the picture is 4096 x 2049 pixels, "
+                             "more than the 32 MiB allowed"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(PngDecoderLimits, SidesOfExactlyMaxSideAreAccepted) {
-    const auto side = PngDecoder::MAX_SIDE;
-    for (const auto& [width, height] : {std::pair{side, 1}, std::pair{1, side}}) {
-        const std::vector<std::uint16_t> samples(static_cast<std::size_t>(side), 1);
+// The widest, the tallest and the largest picture allowed; the last one takes 32 MiB.
+TEST(PngDecoderLimits, PicturesAtEachLimitAreAccepted) {
+    const int side = PngDecoder::MAX_SIDE;
+    const int rows = static_cast<int>(ROWS_AT_BUDGET);
+    for (const auto& [width, height] :
+         {std::pair{side, 1}, std::pair{1, side}, std::pair{side, rows}}) {
+        const std::size_t pixels =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        const std::vector<std::uint16_t> samples(pixels, 1);
         const DecodedImage image = decode(encode({width, height, 1, GREY, samples}));
         EXPECT_EQ(image.width, width);
         EXPECT_EQ(image.height, height);
-        EXPECT_EQ(image.argb.size(), static_cast<std::size_t>(side));
+        ASSERT_EQ(image.argb.size(), pixels);
+        EXPECT_TRUE(std::all_of(image.argb.begin(), image.argb.end(),
+                                [](std::uint32_t p) { return p == argb(OPAQUE, 255, 255, 255); }));
     }
 }
 
@@ -621,9 +654,31 @@ TEST_F(PngDecoderFile, HugePictureIsRefusedFromItsHeaderWhateverFollows) {
     fs::resize_file(path, fs::file_size(path) / 2);
     for (const std::string& reason : {wholeFile, refusalOfFile(path)}) {
         EXPECT_EQ(reason.rfind(path.string() + ": ", 0), 0U) << reason;
-        EXPECT_TRUE(contains(reason, "width exceeds")) << reason;
+        EXPECT_TRUE(contains(reason, "width, 20000 pixels, is over the limit")) << reason;
         EXPECT_FALSE(contains(reason, "truncated")) << reason;
     }
+}
+
+// A valid 1 x 1 picture behind private chunks that libpng skips in small reads, each within the
+// decoder's per-chunk limit: only the bytes counted over all reads stop the file.
+TEST_F(PngDecoderFile, SkippedChunksCountTowardsTheFileSizeCap) {
+    constexpr std::size_t PRIVATE_CHUNK_BYTES = 4'000'000;
+    constexpr std::size_t PRIVATE_CHUNKS = PngDecoder::MAX_FILE_BYTES / PRIVATE_CHUNK_BYTES + 1;
+    const Bytes picture = encode({1, 1, 8, GREY, {200}});
+    const auto imageData = static_cast<std::ptrdiff_t>(findChunk(chunksOf(picture), "IDAT")->at);
+    const Bytes privateChunk = pngFile({{"prVt", Bytes(PRIVATE_CHUNK_BYTES)}});
+    Bytes png;
+    png.reserve(picture.size() + PRIVATE_CHUNKS * privateChunk.size());
+    png.assign(picture.begin(), picture.begin() + imageData);
+    for (std::size_t i = 0; i < PRIVATE_CHUNKS; ++i) {
+        png.insert(png.end(), privateChunk.begin() + SIGNATURE_SIZE, privateChunk.end());
+    }
+    png.insert(png.end(), picture.begin() + imageData, picture.end());
+    // From memory, where no file is read, it is a good picture.
+    ASSERT_NO_THROW(decode(png));
+    const fs::path path = write("skipped_chunks.png", png);
+    EXPECT_EQ(refusalOfFile(path),
+              path.string() + ": the file is larger than any picture the game accepts");
 }
 
 TEST_F(PngDecoderFile, DecodeErrorsNameTheFile) {

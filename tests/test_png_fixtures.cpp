@@ -64,7 +64,9 @@ struct Expected {
 
 constexpr Expected EXPECTED[] = {
     // 157 bytes that declare 1.6 GB of pixels: refused from the header.
-    {"declares_20000x20000.png", "width exceeds"},
+    {"declares_20000x20000.png", "width, 20000 pixels, is over the limit"},
+    // The eight bytes of the signature and nothing else.
+    {"signature_only.png", "the file is truncated: it holds only the signature"},
 };
 
 TEST(PngFixtures, KnownFixturesAreRefusedForTheirReason) {

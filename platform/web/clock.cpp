@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <chrono>
-
 namespace {
 constexpr double MICROSECONDS_PER_MILLISECOND = 1000.0;
 
@@ -17,14 +15,11 @@ class BrowserClock final : public Clock {
     BrowserClock() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
 
     std::uint64_t milliseconds() override { return static_cast<std::uint64_t>(sinceStart()); }
+    // The browser's timers count whole milliseconds: the base class rounds finer sleeps up.
     void sleep(std::uint32_t milliseconds) override { emscripten_sleep(milliseconds); }
 
     std::uint64_t microseconds() override {
         return static_cast<std::uint64_t>(sinceStart() * MICROSECONDS_PER_MILLISECOND);
-    }
-    // The browser's timers count whole milliseconds.
-    void sleepMicroseconds(std::uint64_t microseconds) override {
-        emscripten_sleep(static_cast<unsigned>((microseconds + 999) / 1000));
     }
 
    private:
@@ -37,9 +32,4 @@ class BrowserClock final : public Clock {
 Clock& Clock::system() {
     static BrowserClock clock;
     return clock;
-}
-
-std::uint64_t Clock::wallMilliseconds() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
 }

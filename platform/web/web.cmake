@@ -4,7 +4,7 @@
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/packaging/web)
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
-# The functions that can be on the stack when the game waits; see web_page below.
+# The functions that can be on the stack when the game waits; see web_link_options below.
 set(WEB_WAITS ${CMAKE_CURRENT_LIST_DIR}/waits.txt)
 
 # Links target as a page of the build, its waits listed in the file `waits` (one function a
@@ -14,7 +14,7 @@ set(WEB_WAITS ${CMAKE_CURRENT_LIST_DIR}/waits.txt)
 # leaves the rest of the code as it would be without ASYNCIFY and the wasm 89 kB smaller
 # gzip-compressed (296 against 385 kB); a wait reached through a function left off the list
 # would break the page, which the tests' pages, linked with assertions, report.
-function(web_page target waits)
+function(web_link_options target waits)
     target_link_options(${target} PRIVATE
         -sASYNCIFY
         -sASYNCIFY_STACK_SIZE=65536
@@ -24,7 +24,7 @@ function(web_page target waits)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${waits})
 endfunction()
 
-web_page(schlittenpost ${WEB_WAITS})
+web_link_options(schlittenpost ${WEB_WAITS})
 target_link_options(schlittenpost PRIVATE
     --preload-file ${CMAKE_SOURCE_DIR}/media@/media
     # Returning from main() ends the program: the page hears of it through Module.onExit.
@@ -32,8 +32,11 @@ target_link_options(schlittenpost PRIVATE
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
-# The page and its icon beside the program.
-set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/index.html=index.html
+# The page's manifest and icons beside the program.
+set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/manifest.webmanifest=manifest.webmanifest
+    ${WEB_PAGE_DIR}/icon-192.png=icon-192.png
+    ${WEB_PAGE_DIR}/icon-512.png=icon-512.png
+    ${WEB_PAGE_DIR}/icon-maskable.png=icon-maskable.png
     ${CMAKE_SOURCE_DIR}/packaging/icons/48x48/apps/schlittenpost.png=icon.png)
 set(WEB_PAGE_COPIES)
 foreach(pair IN LISTS WEB_PAGE_FILES)
@@ -48,6 +51,15 @@ endforeach()
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES})
 add_dependencies(schlittenpost web_page)
 
+# The page and the service worker name the build they belong to, a digest of the whole site:
+# written after each link, and a change of either template links again.
+set(WEB_TEMPLATES ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/sw.js)
+add_custom_command(TARGET schlittenpost POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_PAGE_DIR}
+        -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
+    VERBATIM)
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES})
+
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
     target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
@@ -60,18 +72,25 @@ endif()
 
 if(TARGET unit_tests)
     # One run of the whole wasm test program: node starting once per test case would cost
-    # seconds each. The cases stay registered one by one (label unit) for running them singly.
+    # seconds each.
     add_test(NAME web_unit_tests COMMAND unit_tests)
     set_tests_properties(web_unit_tests PROPERTIES LABELS "web;web_unit" TIMEOUT 1200)
 
-    # The page in Debian's chromium, driven by playwright-core (tests/web/).
-    set(WEB_E2E_TESTS first_frame space_drops_present tap_drops_present escape_ends
-        broken_picture game_over_ends)
-    foreach(name IN LISTS WEB_E2E_TESTS)
-        add_test(NAME web_e2e_${name}
-            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/e2e.mjs ${name} ${WEB_SITE_DIR})
-        set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
-    endforeach()
+    # The page in Debian's chromium, driven by playwright-core (tests/web/): one test per case of
+    # a script, named LABEL_CASE.
+    function(add_browser_tests script label)
+        foreach(name IN LISTS ARGN)
+            add_test(NAME ${label}_${name}
+                COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/${script} ${name} ${WEB_SITE_DIR})
+            set_tests_properties(${label}_${name} PROPERTIES LABELS "web;${label}" TIMEOUT 600)
+        endforeach()
+    endfunction()
+    # The game in the page.
+    add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
+        escape_ends broken_picture game_over_ends)
+    # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading.
+    add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
+        slow_line load_fails)
 
     # The tests' own pages: their assertions stop a page whose wait is reached through an
     # unlisted function. A page that plays through the tests' harness waits in its code too.
@@ -90,11 +109,11 @@ if(TARGET unit_tests)
         add_executable(web_${name} ${CMAKE_SOURCE_DIR}/tests/web/${name}.cpp
             ${CMAKE_SOURCE_DIR}/tests/harness.cpp)
         target_include_directories(web_${name} PRIVATE ${CMAKE_SOURCE_DIR})
-        target_link_libraries(web_${name} PRIVATE schlittenpost_core)
+        target_link_libraries(web_${name} PRIVATE schlittenpost_testing)
         target_compile_definitions(web_${name} PRIVATE MEDIA_DIR="/page/media")
         set_target_properties(web_${name} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js
             RUNTIME_OUTPUT_DIRECTORY ${folder})
-        web_page(web_${name} ${waits})
+        web_link_options(web_${name} ${waits})
         target_link_options(web_${name} PRIVATE -sASSERTIONS ${ARGN}
             --preload-file ${CMAKE_SOURCE_DIR}/media@/page/media)
         add_custom_command(OUTPUT ${folder}/${name}.html

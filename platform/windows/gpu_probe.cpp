@@ -5,7 +5,7 @@
 
 #include <GL/gl.h>
 
-#include <cstring>
+#include "platform/cpu_rasteriser.h"
 
 // On Windows SDL's accelerated renderer is Direct3D; what is asked here is whether it would
 // rasterise on the CPU, where SDL's software renderer costs far less.
@@ -13,10 +13,6 @@ namespace {
 
 // Windows without a GPU driver draws Direct3D through its Basic Render Driver, on the CPU.
 constexpr UINT MICROSOFT_VENDOR_ID = 0x1414;
-
-// GL_RENDERER names of the host's OpenGL drivers under Wine that rasterise on the CPU.
-constexpr const char* CPU_GL_RENDERERS[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast",
-                                            "SWR"};
 
 template <typename Function>
 Function procedure(HMODULE module, const char* name) {
@@ -53,13 +49,6 @@ bool direct3dOnCpu() {
 bool runsUnderWine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
-bool namesCpuRasteriser(const char* renderer) {
-    for (const char* cpu : CPU_GL_RENDERERS) {
-        if (std::strstr(renderer, cpu)) return true;
-    }
-    return false;
 }
 
 // Reads GL_RENDERER through a throwaway OpenGL context on a hidden window of its own: a window's

@@ -1,5 +1,14 @@
 # Installs the Debian packages named as arguments that are not installed yet.
-# Sourced by the project's scripts; apt-get runs through sudo when not root.
+# Sourced by the project's scripts.
+
+# Another installation (unattended upgrades, a second script) may hold dpkg's lock for a while.
+APT_LOCK_SECONDS=600
+
+# Runs a command as root: through sudo when the script is not run as root.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 need_packages() {
     local missing=()
     local package
@@ -8,11 +17,22 @@ need_packages() {
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing missing packages: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    echo "Installing missing packages: ${missing[*]} (waiting up to $APT_LOCK_SECONDS s for" \
+        "dpkg's lock)"
+    local lock=(-o "DPkg::Lock::Timeout=$APT_LOCK_SECONDS")
+    as_root apt-get "${lock[@]}" update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -qq \
+        --no-install-recommends "${missing[@]}"
 }
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+# The browser build: emscripten, node for the wasm tests and the browser tests' driver.
+WEB_PACKAGES=(emscripten nodejs cmake pkg-config)
+# The Windows build: the posix-threads mingw-w64 compilers; ImageMagick makes the icon.
+WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix mingw-w64-tools imagemagick)
+
+# npm comes with Debian's nodejs in a package of its own, with other builds of node inside it.
+need_web_packages() {
+    need_packages "${WEB_PACKAGES[@]}"
+    command -v npm >/dev/null || need_packages npm
+}

@@ -85,6 +85,12 @@ start_game() {
     GAME_PID=$!
 }
 
+# Sets WINDOW to the game's visible window, or to nothing when there is none.
+find_window() {
+    WINDOW="$(x_call xdotool search --onlyvisible --name '^Schlittenpost$' 2>/dev/null |
+        head -1)" || true
+}
+
 # Sets WINDOW to the game's visible window and gives it the focus.
 wait_window() {
     local deadline=$(($(now_ms) + WINDOW_SECONDS * 1000))
@@ -92,8 +98,7 @@ wait_window() {
     while [ -z "$WINDOW" ]; do
         game_running || fail "the game ended before its window appeared"
         before "$deadline" || fail "the game's window did not appear within $WINDOW_SECONDS s"
-        WINDOW="$(x_call xdotool search --onlyvisible --name '^Schlittenpost$' 2>/dev/null |
-            head -1)" || true
+        find_window
         [ -n "$WINDOW" ] || sleep 0.1
     done
     x_call xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
@@ -119,6 +124,11 @@ look() {
     shift 5
     LOOKS=$((LOOKS + 1))
     LAST_LOOK="$WORK/looks/$name-$LOOKS.ppm"
+    COUNT="$(x_call "$LOOK" "$WINDOW" "$x" "$y" "$w" "$h" "$LAST_LOOK" "$@" 2>/dev/null)" &&
+        return 0
+    # Wine may give the game a new X window while it runs: the window is looked up again once.
+    find_window
+    [ -n "$WINDOW" ] || return 1
     COUNT="$(x_call "$LOOK" "$WINDOW" "$x" "$y" "$w" "$h" "$LAST_LOOK" "$@")"
 }
 

@@ -47,7 +47,7 @@ for picture in "$(dirname "$GAME")"/media/*.png; do
         [[ "$message" == "schlittenpost: media/$file: "* ]] ||
             fail "$how $file: the message does not name the file first: $message"
         if [ "$how" = huge ]; then
-            grep -q "exceeds user limit\|over the limit" "$WORK/err" ||
+            grep -q "is over the limit of" "$WORK/err" ||
                 fail "$how $file: the message does not say the picture is too large: $message"
         fi
         echo "$how $file: $message"

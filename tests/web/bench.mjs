@@ -19,8 +19,9 @@
 //   steps          frames presented in SECONDS of play (40 a second), and the steps lost
 //   first frame ms from the start of the navigation to the first presented frame (first start)
 // CPU and steps count the measured play alone.
-// then the medians, the differences to the floors, and the bytes of the site gzip-compressed, as
-// a static host would send them. Figures, not a test: it fails only when something cannot run.
+// Then, RUNS times on a first visit each, the game's first frame over the local line and over a
+// slow mobile one; the medians, the differences to the floors, and the bytes of the site
+// gzip-compressed, as a static host would send them. Figures, not a test: it fails only when something cannot run.
 import { readFileSync, readdirSync } from "node:fs";
 import { readdir, readFile } from "node:fs/promises";
 import { loadavg } from "node:os";
@@ -50,6 +51,13 @@ const WARMUP_S = 6;
 // How often the page is asked whether the game has ended: a cheap look, the same on every page.
 const LOOK_EVERY_MS = 100;
 const CLOCK_TICKS_PER_MS = 100 / 1000;  // /proc counts CPU time in ticks of 10 ms
+const VIEWPORT = { width: 1100, height: 850 };
+// A poor mobile line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
+const LINES = {
+  local: null,
+  "1.6 Mbit/s, 150 ms": { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+};
+const SLOW_LOAD_TIMEOUT_MS = 240_000;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -115,7 +123,7 @@ function waitForFirstFrame(page, subject) {
 async function playOnce(url, subject, budgetMs) {
   const browser = await launch();
   try {
-    const page = await browser.newPage({ viewport: { width: 1100, height: 850 } });
+    const page = await browser.newPage({ viewport: VIEWPORT });
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     await waitForFirstFrame(page, subject);
     await sleep(WARMUP_S * 1000);
@@ -148,6 +156,31 @@ async function playOnce(url, subject, budgetMs) {
       lost,
       firstFrameMs: times[0] / 1000 - origin,
     };
+  } finally {
+    await browser.close();
+  }
+}
+
+// From the start of the navigation to the first frame, on a first visit over the given line
+// (CDP's network conditions; none: the local one, as fast as the machine serves).
+async function firstFrame(url, line) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    if (line) {
+      const session = await page.context().newCDPSession(page);
+      await session.send("Network.enable");
+      await session.send("Network.emulateNetworkConditions", line);
+    }
+    await page.goto(url, { timeout: CALL_TIMEOUT_MS });
+    // The game writes its first frame's line at once; ending it sooner would leave none.
+    await page.waitForFunction((path) => window.Module?.FS?.analyzePath(path).object?.usedBytes > 0, LOG,
+      { timeout: SLOW_LOAD_TIMEOUT_MS, polling: 50 });
+    const { firstLine, origin } = await page.evaluate((path) => ({
+      firstLine: new TextDecoder().decode(Module.FS.readFile(path)).split("\n")[0],
+      origin: performance.timeOrigin,
+    }), LOG);
+    return Number(firstLine.split(" ")[0]) / 1000 - origin;
   } finally {
     await browser.close();
   }
@@ -200,6 +233,7 @@ async function main() {
   urls.floor += "floor.html";
   const results = Object.fromEntries(subjects.map((subject) => [subject, []]));
   const loads = [];
+  const firstFrames = [];
   try {
     for (let run = 1; run <= Number(runs); run++) {
       for (const subject of subjects) {
@@ -210,6 +244,12 @@ async function main() {
           `${r.steps.toFixed(0)} steps (${r.lost} lost, ${r.starts} starts), ` +
           `first frame ${r.firstFrameMs.toFixed(0)} ms, load ${loads[loads.length - 1]}`);
       }
+    }
+    for (const [line, conditions] of Object.entries(LINES)) {
+      const times = [];
+      for (let i = 1; i <= Number(runs); i++) times.push(await firstFrame(`${urls.site}?framelog`, conditions));
+      console.log(`first frame on the ${line} line: ${times.map((ms) => ms.toFixed(0)).join(", ")} ms`);
+      firstFrames.push([line, median(times)]);
     }
   } finally {
     for (const server of Object.values(servers)) await server.close();
@@ -234,6 +274,7 @@ async function main() {
     console.log(`${subject} above ${base}: ${(medians[subject] - medians[base]).toFixed(2)} CPU ms/step ` +
       `(median of the runs' differences ${paired.toFixed(2)})`);
   }
+  for (const [line, ms] of firstFrames) console.log(`first frame of a first visit, ${line} line: ${ms.toFixed(0)} ms`);
   console.log(`gzip-compressed site: ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB)`);
   if (process.env.BENCH_OTHER_SITE) {
     const other = await gzipBytes(process.env.BENCH_OTHER_SITE, { quiet: true });

@@ -2,21 +2,15 @@
 // 127.0.0.1, drives Debian's chromium, prints PASS or FAIL with the reason; exit status 0 on PASS.
 // The pictures are taken in tight loops and judged afterwards, with deadlines rather than fixed
 // waits, so a busy machine slows the test down without failing it.
-import { cp, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
-import { tmpdir } from "node:os";
+import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { HEIGHT, WIDTH, countChanged, countColour, launch, openGame, rawShot, serve, shot, sleep } from "./lib.mjs";
+import {
+  HEIGHT, WIDTH, countChanged, countColour, endState, expect, expectStreet, openGame, pictures, rawShot, runCase,
+  shot, sleep, withSiteCopy,
+} from "./lib.mjs";
 import { decodePng } from "./png.mjs";
 
-const WHITE = [255, 255, 255];
 const YELLOW = [255, 255, 0];
-// "Punkte: 0" and "Zeit: 1:20" in white at the top left.
-const HUD_AREA = [10, 10, 130, 45];
-const HUD_PIXELS = 40;
-// Houses come in from the right edge, 5 pixels a step: the right side fills with one.
-const HOUSE_AREA = [700, 250, 300, 400];
-const HOUSE_CHANGE = 3000;
-const HOUSE_WATCH_MS = 4000;
 // Under the sleigh's sack, where a dropped present falls in its first second (as on the desktop).
 const PRESENT_AREA = [420, 150, 70, 120];
 const PRESENT_CHANGE = 600;
@@ -31,27 +25,7 @@ const GAME_OVER_DEADLINE_MS = 480_000;
 const GAME_OVER_PICTURES_KEPT = 60;
 const END_DEADLINE_MS = 30_000;
 const BROKEN_PICTURE = "/media/house3.png";
-
-class Failure extends Error {}
-function expect(condition, message) {
-  if (!condition) throw new Failure(message);
-}
-
-function endState(page, timeout) {
-  return page.waitForFunction(() => document.body.dataset.state, null, { timeout, polling: 100 })
-    .then((handle) => handle.jsonValue());
-}
-
-// Takes pictures until the deadline (ms from now) or until there are `count`, `gap` ms apart.
-async function pictures(page, { count = Infinity, gap = 0, forMs = Infinity }) {
-  const taken = [];
-  const until = Date.now() + forMs;
-  while (taken.length < count && Date.now() < until) {
-    await sleep(gap);
-    taken.push(await rawShot(page));
-  }
-  return taken.map(decodePng);
-}
+const PHONE = "Pixel 7 landscape";
 
 async function presentFalls(page, press) {
   await sleep(PICTURE_GAP_MS);
@@ -59,7 +33,7 @@ async function presentFalls(page, press) {
   await press();
   const after = await pictures(page, { count: PICTURES_AFTER_PRESS, gap: PICTURE_GAP_MS });
   const most = Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
-  console.log(`pixels changed under the sleigh: at most ${most}`);
+  console.log(`pixels changed under the sleigh: at most ${Math.round(most)}`);
   expect(most >= PRESENT_CHANGE, "no present appeared under the sleigh");
 }
 
@@ -73,12 +47,7 @@ const CASES = {
     });
     expect(size[0] === WIDTH && size[1] === HEIGHT, `the game draws ${size[0]} x ${size[1]}`);
     expect(size[2] === "canvas", `the focus is on "${size[2]}", not on the game`);
-    const [first, ...later] = await pictures(page, { forMs: HOUSE_WATCH_MS });
-    const hud = countColour(first, HUD_AREA, WHITE);
-    const house = Math.max(0, ...later.map((picture) => countChanged(first, picture, HOUSE_AREA)));
-    console.log(`white HUD pixels: ${hud}; pixels a house changed on the right: ${house}`);
-    expect(hud >= HUD_PIXELS, "the HUD is not shown");
-    expect(house >= HOUSE_CHANGE, "no house came in");
+    await expectStreet(page);
   },
 
   // Space drops a present, and the browser does not scroll the page for it.
@@ -92,9 +61,9 @@ const CASES = {
     expect(kept[0] === true && kept[1] === 0, "Space reached the page (it would scroll)");
   },
 
-  // A tap on the game counts as a press of Space.
+  // On a phone held sideways, a tap on the game counts as a press of Space.
   async tap_drops_present(browser, url) {
-    const page = await openGame(browser, url, { touch: true });
+    const page = await openGame(browser, url, { device: PHONE });
     const box = await page.locator("#canvas").boundingBox();
     await presentFalls(page, () => page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.75));
   },
@@ -118,26 +87,17 @@ const CASES = {
 
   // A broken picture in the served folder: the page shows the game's own message naming it.
   async broken_picture(browser, url, site) {
-    const copy = await mkdtemp(join(tmpdir(), "schlittenpost-web-"));
-    try {
-      await cp(site, copy, { recursive: true });
+    await withSiteCopy(site, async (copy, copyUrl) => {
       await spoilPicture(copy, BROKEN_PICTURE);
-      const server = await serve(copy);
-      try {
-        const page = await (await browser.newContext()).newPage();
-        await page.goto(server.url);
-        const state = await endState(page, END_DEADLINE_MS);
-        expect(state === "failed", `the page reports "${state}"`);
-        const text = await page.locator("#failed").innerText();
-        console.log(`the page says: ${text.replace(/\n+/g, " | ")}`);
-        expect(/Das Spiel kann nicht starten/.test(text), "the page does not say the game cannot start");
-        expect(text.includes(BROKEN_PICTURE.slice(1)), "the message does not name the broken picture");
-      } finally {
-        await server.close();
-      }
-    } finally {
-      await rm(copy, { recursive: true, force: true });
-    }
+      const page = await (await browser.newContext()).newPage();
+      await page.goto(copyUrl);
+      const state = await endState(page, END_DEADLINE_MS);
+      expect(state === "failed", `the page reports "${state}"`);
+      const text = await page.locator("#failed").innerText();
+      console.log(`the page says: ${text.replace(/\n+/g, " | ")}`);
+      expect(/Das Spiel kann nicht starten/.test(text), "the page does not say the game cannot start");
+      expect(text.includes(BROKEN_PICTURE.slice(1)), "the message does not name the broken picture");
+    });
   },
 
   // Left alone, the game shows "Game over" when the time is used up and ends by itself.
@@ -171,25 +131,4 @@ async function spoilPicture(folder, name) {
   await writeFile(dataPath, data);
 }
 
-async function main() {
-  const [name, site] = process.argv.slice(2);
-  if (!CASES[name] || !site) {
-    console.log(`usage: node e2e.mjs {${Object.keys(CASES).join("|")}} SITE_FOLDER`);
-    return 2;
-  }
-  const server = await serve(site);
-  const browser = await launch();
-  try {
-    await CASES[name](browser, server.url, site);
-    console.log("PASS");
-    return 0;
-  } catch (error) {
-    console.log(`FAIL: ${error instanceof Failure ? error.message : error.stack}`);
-    return 1;
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-}
-
-process.exitCode = await main();
+process.exitCode = await runCase(CASES, "e2e.mjs");

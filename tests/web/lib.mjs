@@ -1,65 +1,100 @@
 // Shared by the browser tests and the bench: serve a folder on 127.0.0.1, start Debian's
-// chromium through playwright-core, open the game's page, take and judge pictures of its canvas.
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
+// chromium through playwright-core, open the game's page, take and judge pictures of its canvas,
+// run one test case and report it.
+import { cp, mkdtemp, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { serve } from "../../scripts/serve-web.mjs";
 import { decodePng } from "./png.mjs";
 
-const { chromium } = createRequire(import.meta.url)("playwright-core");
+// The same server as scripts/web.sh's, on a free port.
+export { serve };
+
+const { chromium, devices } = createRequire(import.meta.url)("playwright-core");
 
 export const WIDTH = 1000;
 export const HEIGHT = 650;
 const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 // Every call into the browser has a deadline; a busy machine gets generous ones.
 export const CALL_TIMEOUT_MS = 60_000;
-const TYPES = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-  ".data": "application/octet-stream", ".png": "image/png" };
-
-// A static server on 127.0.0.1 only, on a free port. Resolves to { url, close }.
-export function serve(folder) {
-  const server = createServer(async (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = join(folder, path === "/" ? "index.html" : path);
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": TYPES[extname(file)] || "application/octet-stream" });
-      response.end(body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve({
-      url: `http://127.0.0.1:${server.address().port}/`,
-      close: () => new Promise((done) => server.close(done)),
-    }));
-  });
-}
 
 // Headless chromium with WebGL on SwiftShader, its CPU rasteriser (no GPU here), and nothing
-// that talks to the network. playwright-core gives every launch a fresh --user-data-dir.
+// that talks to the network.
+const LAUNCH_OPTIONS = {
+  executablePath: CHROMIUM,
+  headless: true,
+  timeout: CALL_TIMEOUT_MS,
+  args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run"],
+};
+
+// playwright-core gives every launch a fresh profile, which chromium treats as incognito.
 export function launch() {
-  return chromium.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    timeout: CALL_TIMEOUT_MS,
-    args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--no-first-run"],
-  });
+  return chromium.launch(LAUNCH_OPTIONS);
 }
 
-// Opens the page and waits until the game runs (its loading note gone). Returns the page.
-export async function openGame(browser, url, { touch = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 850 }, hasTouch: touch });
+// A browser with a profile of its own, as a person's is (chromium installs no web app in
+// incognito), while `use(context)` runs; the profile is removed afterwards.
+export async function withProfile(use) {
+  const profile = await mkdtemp(join(tmpdir(), "schlittenpost-profile-"));
+  try {
+    const context = await chromium.launchPersistentContext(profile, LAUNCH_OPTIONS);
+    context.setDefaultTimeout(CALL_TIMEOUT_MS);
+    try {
+      return await use(context);
+    } finally {
+      await context.close();
+    }
+  } finally {
+    await rm(profile, { recursive: true, force: true });
+  }
+}
+
+// A window wider than the game, so the page gives the game its whole height.
+const WIDE_VIEWPORT = { width: 1400, height: 700 };
+
+// A context like the named device of playwright-core's list (chromium drives them all), or a
+// desktop window.
+export async function newContext(browser, device, options = {}) {
+  const { defaultBrowserType, ...emulation } = device ? devices[device] : { viewport: WIDE_VIEWPORT };
+  const context = await browser.newContext({ ...emulation, ...options });
   context.setDefaultTimeout(CALL_TIMEOUT_MS);
-  const page = await context.newPage();
+  return context;
+}
+
+export function gameStarted(page) {
+  return page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
+}
+
+// Opens the page on the device (a desktop window unless named) and waits until the game runs.
+// In the window the pictures are judged pixel for pixel at the game's own size: the window is
+// made as tall as shows the canvas at exactly 1000 x 650. Returns the page.
+export async function openGame(browser, url, { device } = {}) {
+  const page = await (await newContext(browser, device)).newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
   await page.goto(url, { timeout: CALL_TIMEOUT_MS });
-  await page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
+  if (!device) await showCanvasAtGameSize(page);
+  await gameStarted(page);
   return page;
+}
+
+async function showCanvasAtGameSize(page) {
+  const canvas = page.locator("#canvas");
+  const { width, height } = page.viewportSize();
+  const shown = await canvas.boundingBox();
+  await page.setViewportSize({ width, height: Math.round(height + HEIGHT - shown.height) });
+  const fitted = await canvas.boundingBox();
+  if (fitted.width !== WIDTH || fitted.height !== HEIGHT) {
+    throw new Error(`the canvas shows at ${fitted.width} x ${fitted.height}, not at the game's size`);
+  }
+}
+
+// Resolves to the page's end state ("ended" or "failed") once it has one.
+export function endState(page, timeout) {
+  return page.waitForFunction(() => document.body.dataset.state, null, { timeout, polling: 100 })
+    .then((handle) => handle.jsonValue());
 }
 
 // The canvas as the player sees it: { width, height, rgba }.
@@ -72,10 +107,30 @@ export function rawShot(page) {
   return page.locator("#canvas").screenshot({ timeout: CALL_TIMEOUT_MS });
 }
 
-function* pixels(picture, [x, y, w, h]) {
-  for (let row = y; row < y + h; row++) {
-    for (let column = x; column < x + w; column++) yield (row * picture.width + column) * 4;
+// Takes pictures until the deadline (ms from now) or until there are `count`, `gap` ms apart.
+export async function pictures(page, { count = Infinity, gap = 0, forMs = Infinity }) {
+  const taken = [];
+  const until = Date.now() + forMs;
+  while (taken.length < count && Date.now() < until) {
+    await sleep(gap);
+    taken.push(await rawShot(page));
   }
+  return taken.map(decodePng);
+}
+
+// The pixels of a rectangle [x, y, w, h] of the game in a picture of the canvas, at whatever size
+// the canvas was shown. Counts below are in the game's own pixels.
+function* pixels(picture, [x, y, w, h]) {
+  const scale = picture.width / WIDTH;
+  const [left, top] = [Math.round(x * scale), Math.round(y * scale)];
+  const [right, bottom] = [Math.round((x + w) * scale), Math.round((y + h) * scale)];
+  for (let row = top; row < bottom; row++) {
+    for (let column = left; column < right; column++) yield (row * picture.width + column) * 4;
+  }
+}
+
+function inGamePixels(picture, n) {
+  return n / (picture.width / WIDTH) ** 2;
 }
 
 // Pixels of the rectangle [x, y, w, h] whose colour is exactly [r, g, b].
@@ -85,7 +140,7 @@ export function countColour(picture, rect, [r, g, b]) {
     const p = picture.rgba;
     if (p[i] === r && p[i + 1] === g && p[i + 2] === b) n++;
   }
-  return n;
+  return inGamePixels(picture, n);
 }
 
 // Pixels of the rectangle that differ clearly (more than 15 % of full scale, as the desktop tests'
@@ -98,7 +153,69 @@ export function countChanged(before, after, rect) {
     const distance = Math.sqrt(((a[i] - b[i]) ** 2 + (a[i + 1] - b[i + 1]) ** 2 + (a[i + 2] - b[i + 2]) ** 2) / 3);
     if (distance > CLEAR_DIFFERENCE) n++;
   }
-  return n;
+  return inGamePixels(before, n);
+}
+
+// A copy of the site to change, served on a port of its own while `use(copy, url)` runs.
+export async function withSiteCopy(site, use) {
+  const copy = await mkdtemp(join(tmpdir(), "schlittenpost-web-"));
+  try {
+    await cp(site, copy, { recursive: true });
+    const server = await serve(copy);
+    try {
+      return await use(copy, server.url);
+    } finally {
+      await server.close();
+    }
+  } finally {
+    await rm(copy, { recursive: true, force: true });
+  }
+}
+
+export class Failure extends Error {}
+export function expect(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+// The game runs on the page (at the game's size): its first pictures show the HUD, "Punkte: 0" and
+// "Zeit: 1:20" in white at the top left, and a house coming in from the right edge, 5 pixels a
+// step, filling the right side.
+const WHITE = [255, 255, 255];
+const HUD_AREA = [10, 10, 130, 45];
+const HUD_PIXELS = 40;
+const HOUSE_AREA = [700, 250, 300, 400];
+const HOUSE_CHANGE = 3000;
+const HOUSE_WATCH_MS = 4000;
+export async function expectStreet(page) {
+  const [first, ...later] = await pictures(page, { forMs: HOUSE_WATCH_MS });
+  const hud = countColour(first, HUD_AREA, WHITE);
+  const house = Math.max(0, ...later.map((picture) => countChanged(first, picture, HOUSE_AREA)));
+  console.log(`white HUD pixels: ${hud}; pixels a house changed on the right: ${house}`);
+  expect(hud >= HUD_PIXELS, "the HUD is not shown");
+  expect(house >= HOUSE_CHANGE, "no house came in");
+}
+
+// node SCRIPT CASE SITE_FOLDER: serves the folder, runs the case in a fresh chromium, prints PASS
+// or FAIL with the reason. Resolves to the exit status (0 on PASS).
+export async function runCase(cases, script) {
+  const [name, site] = process.argv.slice(2);
+  if (!cases[name] || !site) {
+    console.log(`usage: node ${script} {${Object.keys(cases).join("|")}} SITE_FOLDER`);
+    return 2;
+  }
+  const server = await serve(site);
+  const browser = await launch();
+  try {
+    await cases[name](browser, server.url, site);
+    console.log("PASS");
+    return 0;
+  } catch (error) {
+    console.log(`FAIL: ${error instanceof Failure ? error.message : error.stack}`);
+    return 1;
+  } finally {
+    await browser.close();
+    await server.close();
+  }
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

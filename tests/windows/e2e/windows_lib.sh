@@ -18,11 +18,6 @@ count_colour() {
         awk -v r="$r" -v g="$g" -v b="$b" '$1 == r && $2 == g && $3 == b { n++ } END { print n + 0 }'
 }
 
-# Runs a Windows program of the test under Wine, in the tests' prefix.
-under_wine() {
-    "$WINE_RUN" "$WINE_PREFIX_DIR" "$@"
-}
-
 # Copies the packed game folder to $WORK/NAME with $2 (a picture's file name) cut short, so
 # that it cannot be decoded; sets BROKEN_GAME to the copy's program.
 broken_copy() {
@@ -39,11 +34,4 @@ count_warm() {
     convert "$picture" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |
         sed -n 's/^[^(]*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
         awk '$1 >= 180 && $3 <= 120 && $1 > $3 + 100 { n++ } END { print n + 0 }'
-}
-
-# Counts the pixels of a whole picture whose colour is exactly RRGGBB (hex, lower case); quick
-# enough for many pictures.
-count_exact_colour() {
-    convert "$1" -depth 8 -format '%c' histogram:info:- |
-        awk -v colour="#$2" 'tolower($0) ~ colour { sub(":", "", $1); n += $1 } END { print n + 0 }'
 }

@@ -1,0 +1,50 @@
+# Stamps the built site with the name of its build, after the program is linked:
+#   cmake -DSITE=<site folder> -DPAGE=<packaging/web> -P stamp_site.cmake
+# The name is a digest of every file of the site and of the two templates, so a build that
+# changes any of them gets a new one. It writes the page (index.html), which asks for its files
+# under that name and knows their sizes, and the service worker (sw.js), which keeps each build's
+# files in a cache named after it and checks their digests before it keeps them.
+
+set(GENERATED index.html sw.js)
+set(BUILD_NAME_LENGTH 16)
+
+file(REAL_PATH ${SITE} SITE)
+file(REAL_PATH ${PAGE} PAGE)
+file(GLOB names RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM names ${GENERATED})
+if(NOT names)
+    message(FATAL_ERROR "No built files in ${SITE}")
+endif()
+list(SORT names)
+
+set(inventory "")
+set(sizes "")
+set(digests "")
+foreach(name IN LISTS names)
+    file(SHA256 ${SITE}/${name} digest)
+    file(SIZE ${SITE}/${name} size)
+    string(APPEND inventory "${name} ${size} ${digest}\n")
+    list(APPEND sizes "\"${name}\": ${size}")
+    list(APPEND digests "\"${name}\": \"${digest}\"")
+endforeach()
+foreach(template IN LISTS GENERATED)
+    file(SHA256 ${PAGE}/${template} digest)
+    string(APPEND inventory "${template} ${digest}\n")
+endforeach()
+string(SHA256 build "${inventory}")
+string(SUBSTRING ${build} 0 ${BUILD_NAME_LENGTH} build)
+list(JOIN sizes ", " sizes)
+list(JOIN digests ",\n  " digests)
+
+function(stamp template)
+    file(READ ${PAGE}/${template} text)
+    string(REPLACE "@BUILD@" "${build}" text "${text}")
+    string(REPLACE "@SIZES@" "{${sizes}}" text "${text}")
+    string(REPLACE "@DIGESTS@" "{\n  ${digests},\n}" text "${text}")
+    file(WRITE ${SITE}/${template} "${text}")
+endfunction()
+
+foreach(template IN LISTS GENERATED)
+    stamp(${template})
+endforeach()
+message(STATUS "The web site is build ${build}")

@@ -1,0 +1,307 @@
+// The web page around the game in a real browser: node page.mjs CASE SITE_FOLDER. How it fits
+// phones, tablets and a laptop, full screen, the keyboard, installing, playing offline and taking
+// a new build, its progress on a slow line, and its failures to load. Prints PASS or FAIL with the
+// reason; exit status 0 on PASS. Looks are cheap and taken in loops with deadlines, judged
+// afterwards.
+import { execFile } from "node:child_process";
+import { appendFile } from "node:fs/promises";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+import {
+  CALL_TIMEOUT_MS, HEIGHT, WIDTH, countChanged, endState, expect, expectStreet, gameStarted, newContext, openGame,
+  pictures, runCase, sleep, withProfile, withSiteCopy,
+} from "./lib.mjs";
+
+const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
+const PHONE = "Pixel 7 landscape";
+// [device in playwright-core's list, what it stands for]
+const DEVICES = [
+  [PHONE, "a phone held sideways"],
+  ["Galaxy S5 landscape", "a 16:9 phone sideways: the least room beside the game"],
+  ["iPhone 13 landscape", "a phone sideways under Safari's toolbars"],
+  ["iPhone 13", "a phone held upright"],
+  ["Galaxy Tab S4 landscape", "a 16:10 tablet sideways"],
+  ["iPad (gen 7) landscape", "a 4:3 tablet sideways: the title above the game"],
+  ["Desktop Chrome", "a laptop's window"],
+];
+const LANDSCAPE_SHARE = 0.9;
+const FULL_SCREEN_SHARE = 0.99;
+// Layout places boxes at fractions of a CSS pixel.
+const SLACK_PX = 1;
+const END_DEADLINE_MS = 30_000;
+const CACHE_DEADLINE_MS = 120_000;
+const LOOK_GAP_MS = 100;
+// A poor mobile line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency; the page is about 2.4 MB.
+const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const SLOW_LOAD_DEADLINE_MS = 240_000;
+const PROGRESS_STEPS_SEEN = 3;
+const FULL = 100;
+const GAME_FILES = ["schlittenpost.js", "schlittenpost.wasm", "schlittenpost.data"];
+const REBUILT_MARK = "schlittenpostRebuilt";
+const KEEPS_DRAWING_PICTURES = 4;
+const KEEPS_DRAWING_GAP_MS = 300;
+// From the game, Tab may first leave the page before it comes round to the control.
+const TABS = 4;
+
+// Where the canvas is and what else is on the page, in CSS pixels.
+function layout(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    const root = document.documentElement;
+    return {
+      viewport: [innerWidth, innerHeight],
+      box: { left: box.left, top: box.top, width: box.width, height: box.height },
+      store: [canvas.width, canvas.height],
+      scrolls: root.scrollWidth > innerWidth || root.scrollHeight > innerHeight,
+      turnNote: getComputedStyle(document.getElementById("turn")).display !== "none",
+    };
+  });
+}
+
+// The canvas's width against the largest 1000:650 box the viewport holds.
+function share({ viewport: [width, height], box }) {
+  return box.width / Math.min(width, (height * WIDTH) / HEIGHT);
+}
+
+function expectWholeGameInView(look, where) {
+  const { viewport: [width, height], box, store } = look;
+  expect(store[0] === WIDTH && store[1] === HEIGHT, `${where}: the game draws ${store[0]} x ${store[1]}`);
+  expect(Math.abs((box.height * WIDTH) / HEIGHT - box.width) <= SLACK_PX,
+    `${where}: the canvas shows at ${box.width} x ${box.height}, not 1000:650`);
+  expect(box.left >= -SLACK_PX && box.top >= -SLACK_PX && box.left + box.width <= width + SLACK_PX &&
+    box.top + box.height <= height + SLACK_PX, `${where}: the canvas reaches out of the ${width} x ${height} viewport`);
+  expect(!look.scrolls, `${where}: the page scrolls`);
+}
+
+function stampNewBuild(site) {
+  return promisify(execFile)("cmake", [`-DSITE=${site}`, `-DPAGE=${join(ROOT, "packaging", "web")}`, "-P",
+    join(ROOT, "platform", "web", "stamp_site.cmake")], { timeout: CALL_TIMEOUT_MS });
+}
+
+function buildOf(page) {
+  return page.evaluate(() => document.documentElement.dataset.build);
+}
+
+// Waits until the service worker keeps the files of one build only, a build `wanted` accepts.
+// Resolves to that build.
+async function keptBuild(page, wanted) {
+  const until = Date.now() + CACHE_DEADLINE_MS;
+  let names = [];
+  while (Date.now() < until) {
+    names = await page.evaluate(() => caches.keys());
+    const build = names.length === 1 && names[0].replace(/^schlittenpost-/, "");
+    if (build && wanted(build)) return build;
+    await sleep(LOOK_GAP_MS);
+  }
+  throw new Error(`the service worker keeps ${JSON.stringify(names)}, not the build looked for`);
+}
+
+function isGameFile(name) {
+  return (url) => new URL(url).pathname.endsWith(`/${name}`);
+}
+
+// [what fails, how the test makes it fail, words the page must say, whether trying again helps]
+const BROKEN_LOADS = [
+  ["schlittenpost.js", (page) => page.route(isGameFile("schlittenpost.js"), (route) => route.abort()),
+    /keine Verbindung/, true],
+  ["schlittenpost.wasm", (page) => page.route(isGameFile("schlittenpost.wasm"), (route) => route.abort()),
+    /keine Verbindung/, true],
+  ["schlittenpost.data", (page) => page.route(isGameFile("schlittenpost.data"), (route) => route.abort()),
+    /keine Verbindung/, true],
+  ["schlittenpost.data", (page) => page.route(isGameFile("schlittenpost.data"),
+    (route) => route.fulfill({ status: 404, body: "" })), /404/, true],
+  ["WebAssembly", (page) => page.addInitScript(() => delete globalThis.WebAssembly), /WebAssembly/, false],
+];
+
+const CASES = {
+  // On every device the game takes (almost) the largest 1000:650 box the screen holds, whole,
+  // without scrolling; held upright, a phone gives it the full width and says turning it helps.
+  async devices(browser, url) {
+    console.log("device                     viewport    canvas            share");
+    for (const [device, standsFor] of DEVICES) {
+      const page = await (await newContext(browser, device)).newPage();
+      await page.goto(url);
+      await gameStarted(page);
+      const look = await layout(page);
+      const [width, height] = look.viewport;
+      console.log(`${device.padEnd(26)} ${`${width} x ${height}`.padEnd(11)} ` +
+        `${`${look.box.width.toFixed(1)} x ${look.box.height.toFixed(1)}`.padEnd(17)} ${share(look).toFixed(3)}`);
+      const where = `${device} (${standsFor})`;
+      expectWholeGameInView(look, where);
+      if (width > height) {
+        expect(share(look) >= LANDSCAPE_SHARE, `${where}: the canvas has ${share(look).toFixed(3)} of its room`);
+        expect(!look.turnNote, `${where}: the page asks to turn a device already sideways`);
+      } else {
+        expect(Math.abs(look.box.width - width) <= SLACK_PX, `${where}: the canvas is not the full width`);
+        expect(look.turnNote, `${where}: no word that turning the phone makes the game bigger`);
+      }
+      await page.context().close();
+    }
+  },
+
+  // "Vollbild" puts the game on the whole screen. After full screen, the auto-repeat of the
+  // Escape press that left it (the browser kept the press) does not end the game; a press of
+  // Escape the page sees does. Without the Fullscreen API (an iPhone) there is no control.
+  async fullscreen(browser, url) {
+    const page = await openGame(browser, url, { device: PHONE });
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.fullscreenElement?.id === "stage", null, { polling: LOOK_GAP_MS });
+    const look = await layout(page);
+    console.log(`in full screen the canvas has ${share(look).toFixed(3)} of the screen's largest box`);
+    expectWholeGameInView(look, "in full screen");
+    expect(share(look) >= FULL_SCREEN_SHARE, "the game does not fill the screen");
+    expect(await page.evaluate(() => document.activeElement.id) === "canvas", "the game lost the focus");
+    await page.evaluate(() => document.exitFullscreen());
+
+    const session = await page.context().newCDPSession(page);
+    const escape = { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 };
+    await session.send("Input.dispatchKeyEvent", { type: "rawKeyDown", autoRepeat: true, ...escape });
+    const [first, ...later] = await pictures(page, { count: KEEPS_DRAWING_PICTURES, gap: KEEPS_DRAWING_GAP_MS });
+    const drawn = Math.max(...later.map((picture) => countChanged(first, picture, [0, 0, WIDTH, HEIGHT])));
+    const stateAfterRepeat = await page.evaluate(() => document.body.dataset.state);
+    expect(stateAfterRepeat === undefined, "an Escape held from full screen ended the game");
+    expect(drawn > 0, "the game stopped drawing");
+    await session.send("Input.dispatchKeyEvent", { type: "keyUp", ...escape });
+    await page.keyboard.down("Escape");
+    expect(await endState(page, END_DEADLINE_MS) === "ended", "a press of Escape did not end the game");
+
+    const iphone = await (await newContext(browser, "iPhone 13 landscape")).newPage();
+    await iphone.addInitScript(() => {
+      delete Element.prototype.requestFullscreen;
+      Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined });
+    });
+    await iphone.goto(url);
+    await gameStarted(iphone);
+    expect(await iphone.locator("#fullscreen").isHidden(), "the control shows without the Fullscreen API");
+  },
+
+  // Tab reaches the full-screen control and the game, which then shows a focus ring.
+  async keyboard(browser, url) {
+    const page = await openGame(browser, url);
+    const reached = [];
+    for (let i = 0; i < TABS; i++) {
+      await page.keyboard.press("Tab");
+      reached.push(await page.evaluate(() => {
+        const element = document.activeElement;
+        return [element.id, element.matches(":focus-visible") && getComputedStyle(element).outlineStyle];
+      }));
+    }
+    console.log(`Tab reaches ${JSON.stringify(reached)}`);
+    const ids = reached.map(([id]) => id);
+    expect(ids.includes("fullscreen") && ids.includes("canvas"), "Tab does not reach the control and the game");
+    const [, ring] = reached.find(([id]) => id === "canvas");
+    expect(ring && ring !== "none", "the game shows no focus ring when Tab reaches it");
+  },
+
+  // Chromium's own judgement: the page can be installed as an app, its manifest without errors.
+  async installable(browser, url) {
+    await withProfile(async (context) => {
+      const page = await context.newPage();
+      await page.goto(url);
+      await gameStarted(page);
+      const session = await context.newCDPSession(page);
+      const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+      const { errors } = await session.send("Page.getAppManifest");
+      console.log(`installability errors: ${JSON.stringify(installabilityErrors)}; ` +
+        `manifest errors: ${JSON.stringify(errors)}`);
+      expect(installabilityErrors.length === 0, "chromium would not install the page");
+      expect(errors.length === 0, "the manifest has errors");
+    });
+  },
+
+  // Opened once, the page keeps its files; offline, it starts again and the game draws.
+  async offline(browser, url) {
+    const page = await openGame(browser, url);
+    const build = await buildOf(page);
+    await keptBuild(page, (kept) => kept === build);
+    await page.context().setOffline(true);
+    await page.reload();
+    await gameStarted(page);
+    await expectStreet(page);
+  },
+
+  // A new build with one file changed: the next visit still runs the kept build, the service
+  // worker then keeps the new one only, and the visit after runs the new build whole.
+  async update(browser, url, site) {
+    await withSiteCopy(site, async (copy, copyUrl) => {
+      const page = await openGame(browser, copyUrl);
+      const first = await buildOf(page);
+      await keptBuild(page, (kept) => kept === first);
+      await appendFile(join(copy, "schlittenpost.js"), `\nwindow.${REBUILT_MARK} = true;\n`);
+      await stampNewBuild(copy);
+      await page.reload();
+      await gameStarted(page);
+      expect(await buildOf(page) === first, "the next visit did not run the kept build");
+      const second = await keptBuild(page, (kept) => kept !== first);
+
+      const answers = [];
+      page.on("response", (response) => answers.push(response));
+      await page.reload();
+      await gameStarted(page);
+      expect(await buildOf(page) === second, `the page is of build ${await buildOf(page)}, not ${second}`);
+      expect(await page.evaluate((mark) => window[mark] === true, REBUILT_MARK), "the old script runs");
+      for (const name of GAME_FILES) {
+        const answer = answers.find((response) => isGameFile(name)(response.url()));
+        expect(answer, `${name} was not asked for`);
+        console.log(`${answer.url()} from the service worker: ${answer.fromServiceWorker()}`);
+        expect(new URL(answer.url()).searchParams.get("build") === second && answer.fromServiceWorker(),
+          `${name} did not come from the new build's kept files`);
+      }
+      await expectStreet(page);
+    });
+  },
+
+  // On a slow line the page shows the share of the game's files already loaded, rising.
+  async slow_line(browser, url) {
+    const page = await (await newContext(browser)).newPage();
+    const session = await page.context().newCDPSession(page);
+    await session.send("Network.enable");
+    await session.send("Network.emulateNetworkConditions", SLOW_LINE);
+    const started = Date.now();
+    await page.goto(url, { waitUntil: "commit" });
+    const seen = [];
+    let loading = true;
+    while (loading && Date.now() - started < SLOW_LOAD_DEADLINE_MS) {
+      const look = await page.evaluate(() => {
+        const panel = document.getElementById("loading");
+        const progress = document.getElementById("progress");
+        return { loading: !panel || getComputedStyle(panel).display !== "none", percent: progress?.value ?? 0 };
+      });
+      loading = look.loading;
+      seen.push(look.percent);
+      await sleep(LOOK_GAP_MS);
+    }
+    console.log(`the game started after ${Date.now() - started} ms; per cent seen: ${[...new Set(seen)].join(" ")}`);
+    expect(!loading, "the game did not start on the slow line");
+    const between = new Set(seen.filter((value) => value > 0 && value < FULL));
+    expect(between.size >= PROGRESS_STEPS_SEEN, "the progress did not move while loading");
+    expect(seen.every((value, i) => i === 0 || value >= seen[i - 1]), "the progress went back");
+  },
+
+  // A file that cannot be loaded, or a browser without WebAssembly: the page says which, and
+  // offers to try again, which works once the file is there.
+  async load_fails(browser, url) {
+    for (const [what, breakIt, words, recovers] of BROKEN_LOADS) {
+      const page = await (await newContext(browser)).newPage();
+      await breakIt(page);
+      await page.goto(url);
+      const state = await endState(page, END_DEADLINE_MS);
+      const text = await page.locator("#failed").innerText();
+      console.log(`${what}: ${text.replace(/\n+/g, " | ")}`);
+      expect(state === "failed", `${what}: the page reports "${state}"`);
+      expect(text.includes(what) && words.test(text), `${what}: the page does not say what failed`);
+      const focused = await page.evaluate(() => document.activeElement.textContent);
+      expect(focused === "Nochmal versuchen", `${what}: the focus is not on "Nochmal versuchen"`);
+      if (recovers) {
+        await page.unrouteAll();
+        await page.click("#failed button");
+        await gameStarted(page);
+      }
+      await page.context().close();
+    }
+  },
+};
+
+process.exitCode = await runCase(CASES, "page.mjs");
