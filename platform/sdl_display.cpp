@@ -41,42 +41,15 @@ SdlDisplay::~SdlDisplay() {
     }
 }
 
-// A software renderer fills every pixel to clear, which costs as much as copying a picture over
-// the whole frame: the clear waits, and a first picture that covers the frame (the game's
-// background) makes it needless.
 void SdlDisplay::clear() {
     drawn();
-    clearPending_ = true;
-    if (!software_) settleClear();
-}
-
-void SdlDisplay::settleClear() {
-    if (!clearPending_) return;
-    clearPending_ = false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
-}
-
-// Whether the picture, drawn so, replaces every pixel of the frame. SDL's software renderer
-// makes the target whole by dropping fractions, which keeps a target reaching past the frame's
-// edges reaching them.
-bool SdlDisplay::coversFrame(const Picture& picture, const DrawRect& target, double angle,
-                             DrawTint tint) const {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    return angle == 0 && picture.opaque() && !modulatesOpacity(modulationOf(tint)) &&
-           target.x <= 0 && target.y <= 0 && target.x + target.w >= static_cast<float>(width) &&
-           target.y + target.h >= static_cast<float>(height);
 }
 
 void SdlDisplay::draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
                       float centreY, DrawTint tint) {
     drawn();
-    if (clearPending_ && coversFrame(picture, target, angle, tint)) {
-        clearPending_ = false;
-    } else {
-        settleClear();
-    }
     if (SDL_Surface* output = softwareOutput()) {
         if (angle != 0) {
             drawTurnedInSoftware(output, picture, target, angle, centreX, centreY, tint);
@@ -128,7 +101,6 @@ void SdlDisplay::drawRunsInSoftware(SDL_Surface* output, const Picture& picture,
 void SdlDisplay::drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x,
                           int y, DrawTint tint) {
     drawn();
-    settleClear();
     SDL_Texture* texture = textures_.textureFor(picture, tint);
     if (!texture) return;
     const SDL_Rect src{cellX, cellY, cellW, cellH};
@@ -143,7 +115,6 @@ void SdlDisplay::present() {
         shown_ = true;
     }
     if (shown_) pacer_.pace();
-    settleClear();
     if (software_ && window_) {
         presentSoftwareFrame(window_, renderer_);
     } else {
@@ -217,7 +188,6 @@ std::uint32_t SdlDisplay::pixel(int x, int y) {
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     if (readBack_.empty()) {
-        settleClear();
         readBack_.assign(static_cast<std::size_t>(width) * height, 0);
         SDL_RenderFlush(renderer_);
         const int pitch = width * static_cast<int>(sizeof(std::uint32_t));

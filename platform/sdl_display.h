@@ -37,9 +37,6 @@ class SdlDisplay final : public Display {
     std::uint32_t pixel(int x, int y) override;
 
    private:
-    void settleClear();
-    bool coversFrame(const Picture& picture, const DrawRect& target, double angle,
-                     DrawTint tint) const;
     void handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
                            bool& closeRequested) const;
     // What a software renderer draws on: the offscreen surface or the window's framebuffer.
@@ -58,7 +55,6 @@ class SdlDisplay final : public Display {
     Turner turner_;
     std::unique_ptr<FrameLog> frameLog_ = FrameLog::openIfAsked();  // null unless measuring
     bool software_ = false;
-    bool clearPending_ = false;
     bool shown_ = false;
     bool hidden_ = false;
     std::vector<std::uint32_t> readBack_;  // the drawn frame, read from the renderer for tests
