@@ -1,16 +1,34 @@
 #include "platform/sdl_display.h"
 
 #include "platform/held_keys.h"
+#include "platform/software_frame.h"
+
+namespace {
+bool isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+// The offscreen surface or the window's framebuffer.
+SDL_Surface* outputOf(SDL_Window* window, SDL_Surface* surface) {
+    return surface ? surface : SDL_GetWindowSurface(window);
+}
+
+TextureFormats textureFormatsFor(SDL_Renderer* renderer, SDL_Window* window,
+                                 SDL_Surface* surface) {
+    SDL_Surface* output = isSoftware(renderer) ? outputOf(window, surface) : nullptr;
+    return output ? TextureFormats::forSoftwareOutput(*output) : TextureFormats{};
+}
+}  // namespace
 
 SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
     : window_(window),
       surface_(surface),
       renderer_(renderer),
-      textures_(renderer),
-      pacer_(Clock::system()) {
+      textures_(renderer, textureFormatsFor(renderer, window, surface)),
+      pacer_(Clock::system()),
+      software_(isSoftware(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -32,9 +50,13 @@ void SdlDisplay::clear() {
 void SdlDisplay::draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
                       float centreY, DrawTint tint) {
     drawn();
-    if (angle != 0) {
-        if (SDL_Surface* output = softwareOutput()) {
+    if (SDL_Surface* output = softwareOutput()) {
+        if (angle != 0) {
             drawTurnedInSoftware(output, picture, target, angle, centreX, centreY, tint);
+            return;
+        }
+        if (drawsAsRuns(picture, target, tint)) {
+            drawRunsInSoftware(output, picture, target);
             return;
         }
     }
@@ -58,6 +80,24 @@ void SdlDisplay::drawTurnedInSoftware(SDL_Surface* output, const Picture& pictur
     turner_.draw(output, picture, target, angle, centreX, centreY, tint);
 }
 
+// A picture that blends, unscaled and untinted: its see-through and opaque runs are skipped
+// and copied. SDL's software renderer makes the target whole by dropping fractions.
+bool SdlDisplay::drawsAsRuns(const Picture& picture, const DrawRect& target, DrawTint tint) {
+    return !picture.opaque() && modulationOf(tint) == modulationOf(PLAIN_TINT) &&
+           static_cast<int>(target.w) == picture.width() &&
+           static_cast<int>(target.h) == picture.height();
+}
+
+void SdlDisplay::drawRunsInSoftware(SDL_Surface* output, const Picture& picture,
+                                    const DrawRect& target) {
+    SDL_Surface* runs = textures_.runsFor(picture);
+    if (!runs) return;
+    SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
+    SDL_Rect to{static_cast<int>(target.x), static_cast<int>(target.y), picture.width(),
+                picture.height()};
+    SDL_BlitSurface(runs, nullptr, output, &to);
+}
+
 void SdlDisplay::drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x,
                           int y, DrawTint tint) {
     drawn();
@@ -75,12 +115,20 @@ void SdlDisplay::present() {
         shown_ = true;
     }
     if (shown_) pacer_.pace();
-    SDL_RenderPresent(renderer_);
+    if (software_ && window_) {
+        presentSoftwareFrame(window_, renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     if (frameLog_) frameLog_->framePresented();
 }
 
 void SdlDisplay::prepare(const Picture& picture) {
-    textures_.textureFor(picture, PLAIN_TINT);
+    if (software_ && !picture.opaque()) {
+        textures_.runsFor(picture);
+    } else {
+        textures_.textureFor(picture, PLAIN_TINT);
+    }
 }
 
 void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
@@ -153,6 +201,5 @@ std::uint32_t SdlDisplay::pixel(int x, int y) {
 }
 
 SDL_Surface* SdlDisplay::softwareOutput() const {
-    if (!software_) return nullptr;
-    return surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    return software_ ? outputOf(window_, surface_) : nullptr;
 }

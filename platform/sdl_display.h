@@ -43,6 +43,8 @@ class SdlDisplay final : public Display {
     SDL_Surface* softwareOutput() const;
     void drawTurnedInSoftware(SDL_Surface* output, const Picture& picture, const DrawRect& target,
                               double angle, float centreX, float centreY, DrawTint tint);
+    static bool drawsAsRuns(const Picture& picture, const DrawRect& target, DrawTint tint);
+    void drawRunsInSoftware(SDL_Surface* output, const Picture& picture, const DrawRect& target);
     void drawn() { readBack_.clear(); }
 
     SDL_Window* window_;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Figures of the web build (tests/web/bench.mjs): steps in 60 s, main-thread ms per step and the
-# time from navigation to the first frame in headless chromium, for WebGL and for SDL's software
-# renderer, BENCH_RUNS (3) runs each of BENCH_SECONDS (60), with medians; then the site's bytes
-# gzip-compressed. BENCH_BUILD=1 first times a build from nothing (dependencies included, in a
-# cache of its own) and a rebuild after one source changes. Figures, not a test.
+# Figures of the web build (tests/web/bench.mjs): the whole browser's CPU per step, steps in 60 s
+# and the time from navigation to the first frame in headless chromium, for SDL's software
+# renderer and for WebGL, each beside a bare page that only hands frames to a canvas
+# (bench/web/floor.html), BENCH_RUNS (3) runs each of BENCH_SECONDS (60), with medians; then the
+# site's bytes gzip-compressed. BENCH_BUILD=1 first times a build from nothing (dependencies
+# included, in a cache of its own) and a rebuild after one source changes. Figures, not a test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
@@ -38,4 +39,4 @@ fi
 
 cmake --preset web >/dev/null
 cmake --build --preset web --target schlittenpost >/dev/null
-node tests/web/bench.mjs "$root/build/web/site" "${BENCH_RUNS:-3}" "${BENCH_SECONDS:-60}"
+node tests/web/bench.mjs "$root/build/web/site" "$root/bench/web" "${BENCH_RUNS:-3}" "${BENCH_SECONDS:-60}"

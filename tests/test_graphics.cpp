@@ -307,6 +307,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 // clang-format on
 
+// A picture that blends, cut by the display's edges at two opposite corners: what shows is the
+// part inside, its see-through pixel leaving black, its half see-through one half white.
+TEST_F(GraphicsTest, BlendingPictureCutByTheEdgesShowsItsPartInside) {
+    constexpr std::uint32_t CLEAR = 0x00000000;
+    constexpr std::uint32_t HALF_WHITE = 0x80ffffff;
+    constexpr std::uint32_t HALF_WHITE_ON_BLACK = 0xff7f7f7f;
+    const Picture picture(3, 3, {RED, CLEAR, BLUE,  //
+                                 GREEN, HALF_WHITE, RED,  //
+                                 WHITE, BLUE, CLEAR});
+    Graphics::drawImage(picture, -1, -1);
+    Graphics::drawImage(picture, WIDTH - 2, HEIGHT - 2);
+    EXPECT_EQ(grabGrid(0, 0, 3, 3), (Grid{"?R.", "B..", "..."}));
+    EXPECT_TRUE(near(at(0, 0), HALF_WHITE_ON_BLACK)) << std::hex << at(0, 0);
+    EXPECT_EQ(grabGrid(WIDTH - 3, HEIGHT - 3, 3, 3), (Grid{"...", ".R.", ".G?"}));
+    EXPECT_TRUE(near(at(WIDTH - 1, HEIGHT - 1), HALF_WHITE_ON_BLACK)) << std::hex
+                                                                       << at(WIDTH - 1, HEIGHT - 1);
+}
+
 TEST_F(GraphicsTest, FractionalPositionIsOffsetByTheHandle) {
     Picture picture = pictureOf({"WW", "WW"});
     picture.setSmooth(false);

@@ -4,16 +4,31 @@
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/packaging/web)
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
+# The functions that can be on the stack when the game waits; see web_link_options below.
+set(WEB_WAITS ${CMAKE_CURRENT_LIST_DIR}/waits.txt)
+
+# Links target as a page of the build, its waits listed in the file `waits` (one function a
+# line, * matching anything). The game's loops wait on the timer where the desktop sleeps:
+# ASYNCIFY turns every such wait into a return to the browser, which draws the frame and hands
+# over the key events. Only the listed functions are made able to return and resume, which
+# leaves the rest of the code as it would be without ASYNCIFY and the wasm 89 kB smaller
+# gzip-compressed (296 against 385 kB); a wait reached through a function left off the list
+# would break the page, which the tests' pages, linked with assertions, report.
+function(web_link_options target waits)
+    target_link_options(${target} PRIVATE
+        -sASYNCIFY
+        -sASYNCIFY_STACK_SIZE=65536
+        -sASYNCIFY_ONLY=@${waits}
+        -sALLOW_MEMORY_GROWTH
+        -sENVIRONMENT=web)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${waits})
+endfunction()
+
+web_link_options(schlittenpost ${WEB_WAITS})
 target_link_options(schlittenpost PRIVATE
-    # The game's loops wait on the timer where the desktop sleeps: ASYNCIFY turns every such
-    # wait into a return to the browser, which draws the frame and hands over the key events.
-    -sASYNCIFY
-    -sASYNCIFY_STACK_SIZE=65536
     --preload-file ${CMAKE_SOURCE_DIR}/media@/media
-    -sALLOW_MEMORY_GROWTH
     # Returning from main() ends the program: the page hears of it through Module.onExit.
     -sEXIT_RUNTIME
-    -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
@@ -76,4 +91,47 @@ if(TARGET unit_tests)
     # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading.
     add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
         slow_line load_fails)
+
+    # The tests' own pages: their assertions stop a page whose wait is reached through an
+    # unlisted function. A page that plays through the tests' harness waits in its code too.
+    set(TEST_WAITS ${CMAKE_BINARY_DIR}/test_waits.txt)
+    file(READ ${WEB_WAITS} GAME_WAITS)
+    file(READ ${CMAKE_SOURCE_DIR}/tests/web/waits.txt TEST_CODE_WAITS)
+    # Written only when it changes, so that a new configure does not link the pages again.
+    file(CONFIGURE OUTPUT ${TEST_WAITS} CONTENT "${GAME_WAITS}${TEST_CODE_WAITS}" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${WEB_WAITS} ${CMAKE_SOURCE_DIR}/tests/web/waits.txt)
+    # NAME: tests/web/NAME.cpp as NAME.js in the folder NAME/ of the build, beside NAME.html and
+    # the game's pictures, its waits listed in the file `waits`, linked with the further options
+    # given; tests/web/NAME.mjs drives it.
+    function(web_test_page name waits)
+        set(folder ${CMAKE_BINARY_DIR}/${name})
+        add_executable(web_${name} ${CMAKE_SOURCE_DIR}/tests/web/${name}.cpp
+            ${CMAKE_SOURCE_DIR}/tests/harness.cpp)
+        target_include_directories(web_${name} PRIVATE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(web_${name} PRIVATE schlittenpost_testing)
+        target_compile_definitions(web_${name} PRIVATE MEDIA_DIR="/page/media")
+        set_target_properties(web_${name} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js
+            RUNTIME_OUTPUT_DIRECTORY ${folder})
+        web_link_options(web_${name} ${waits})
+        target_link_options(web_${name} PRIVATE -sASSERTIONS ${ARGN}
+            --preload-file ${CMAKE_SOURCE_DIR}/media@/page/media)
+        add_custom_command(OUTPUT ${folder}/${name}.html
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different
+                ${CMAKE_SOURCE_DIR}/tests/web/${name}.html ${folder}/${name}.html
+            DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/${name}.html VERBATIM)
+        add_custom_target(web_${name}_html DEPENDS ${folder}/${name}.html)
+        add_dependencies(web_${name} web_${name}_html)
+        add_test(NAME web_e2e_${name}
+            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/${name}.mjs ${folder})
+        set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
+    endfunction()
+
+    # One seeded scene drawn into the tests' offscreen surface and into the canvas through the
+    # window, as the game draws without a GPU; the test compares the two frames. Drawn without
+    # waiting for the timer, its frames wait in the frame pacer.
+    web_test_page(frame_scene ${TEST_WAITS})
+    # A short game on the browser's clock to its end: the timer's waits in play and in the game
+    # over's own loop. Its end is the page's news.
+    web_test_page(wait_paths ${WEB_WAITS} -sEXIT_RUNTIME)
 endif()

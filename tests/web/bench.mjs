@@ -1,19 +1,59 @@
-// Figures of the web build in headless chromium: node bench.mjs SITE_FOLDER [RUNS] [SECONDS].
-// For each renderer, forced (WebGL through SDL's OpenGL ES 2 renderer, and SDL's software renderer
-// drawing into the canvas; the game itself takes WebGL only where it reaches a GPU), and each run, a fresh browser plays SECONDS (60) untouched:
-//   steps          frames presented in those seconds (from the game's measuring log; 40 a second)
-//   main ms/step   the page's main-thread busy time (chromium's TaskDuration) per step
-//   first frame ms from the start of the navigation to the first presented frame
-// then, RUNS times on a first visit each, the first frame over the local line and over a slow
-// mobile one, and the bytes of the site gzip-compressed, as a static host would send them. Prints
-// each run and the medians. Figures, not a test: it fails only when something cannot run.
+// Figures of the web build in headless chromium:
+//   node bench.mjs SITE_FOLDER FLOOR_FOLDER [RUNS] [SECONDS]
+// Each run gives every subject SECONDS (60) of play in a fresh browser, the subjects taken in
+// turn so that a busy machine weighs on all of them alike, with Space pressed once a second:
+//   game           the game on SDL's software renderer, drawing into a 2D canvas (chosen here)
+//   floor          bench/web/floor.html: a page that only hands a 1000 x 650 frame to a 2D canvas
+//                  40 times a second, the browser's own cost of showing such frames
+//   game-webgl     the game on WebGL (SDL's OpenGL ES 2 renderer), here on SwiftShader
+//   floor-webgl    the floor page through a WebGL texture
+// BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
+// game page's rounded, clipped, shadowed frame, floor-scaled the floor's canvas shown larger than
+// it draws as the game page shows it, floor-page both, floor-alpha the floor on a canvas with alpha,
+// other and other-webgl the game of another build whose site folder BENCH_OTHER_SITE names.
+// Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
+// still busy with the page it has just shown, and compiles the game's wasm anew where it runs
+// hot. A game over (misses cost play time) starts a new game at once, as the desktop bench does,
+// until the subject's seconds are used. For each subject:
+//   CPU ms/step    CPU time of every chromium process (the browser, its renderers, the GPU and
+//                  utility processes, from /proc) while the frames are played, per frame presented
+//   steps          frames presented in SECONDS of play (40 a second), and the steps lost
+//   first frame ms from the start of the navigation to the first presented frame (first start)
+// CPU and steps count the measured play alone.
+// Then, RUNS times on a first visit each, the game's first frame over the local line and over a
+// slow mobile one; the medians, the differences to the floors, and the bytes of the site
+// gzip-compressed, as a static host would send them. Figures, not a test: it fails only when something cannot run.
+import { readFileSync, readdirSync } from "node:fs";
 import { readdir, readFile } from "node:fs/promises";
+import { loadavg } from "node:os";
 import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { CALL_TIMEOUT_MS, launch, serve, sleep } from "./lib.mjs";
 
-const RENDERERS = { webgl: "?renderer=opengles2", software: "?renderer=software" };
+const SUBJECTS = {
+  game: { page: "site", query: "?renderer=software&framelog" },
+  floor: { page: "floor", query: "" },
+  "game-webgl": { page: "site", query: "?renderer=opengles2&framelog" },
+  "floor-webgl": { page: "floor", query: "?webgl" },
+  "floor-framed": { page: "floor", query: "?framed" },
+  "floor-alpha": { page: "floor", query: "?alpha" },
+  "floor-scaled": { page: "floor", query: "?scaled" },
+  "floor-page": { page: "floor", query: "?framed&scaled" },
+  // The game of another build (BENCH_OTHER_SITE), to compare two builds in one run.
+  other: { page: "other", query: "?renderer=software&framelog" },
+  "other-webgl": { page: "other", query: "?renderer=opengles2&framelog" },
+};
+const DEFAULT_SUBJECTS = "game,floor,game-webgl,floor-webgl";
+// What each subject is weighed against.
+const FLOORS = { game: "floor", "game-webgl": "floor-webgl", "floor-framed": "floor",
+  "floor-alpha": "floor", "floor-scaled": "floor", "floor-page": "floor", other: "floor", "other-webgl": "floor-webgl" };
 const LOG = "/frames.log";
+const STEP_MS = 25;
+const PRESS_EVERY_MS = 1000;
+const WARMUP_S = 6;
+// How often the page is asked whether the game has ended: a cheap look, the same on every page.
+const LOOK_EVERY_MS = 100;
+const CLOCK_TICKS_PER_MS = 100 / 1000;  // /proc counts CPU time in ticks of 10 ms
 const VIEWPORT = { width: 1100, height: 850 };
 // A poor mobile line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
 const LINES = {
@@ -28,21 +68,100 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-async function taskSeconds(session) {
-  const { metrics } = await session.send("Performance.getMetrics");
-  return metrics.find((metric) => metric.name === "TaskDuration").value;
+// Every process below this one (chromium's browser, zygotes, renderers, GPU and utility
+// processes), with the CPU time it has used and its children have left behind, in ms.
+function browserCpuMs() {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(Number(name), Number(fields[1]));
+      // utime, stime, cutime, cstime
+      ticks.set(Number(name), fields.slice(11, 15).reduce((sum, field) => sum + Number(field), 0));
+    } catch {
+      // the process ended while the folder was read
+    }
+  }
+  let total = 0;
+  const below = [process.pid];
+  while (below.length) {
+    const parent = below.pop();
+    for (const [pid, ppid] of parents) {
+      if (ppid !== parent) continue;
+      total += ticks.get(pid);
+      below.push(pid);
+    }
+  }
+  return total / CLOCK_TICKS_PER_MS;
 }
 
-// Ends the game with Escape, which closes its log: every frame is then in the file. Resolves to
-// the wall-clock time of each frame and the page's time origin, in ms.
-async function framesShown(page) {
+// The wall-clock times (µs) of the frames the page presented, and when its navigation started.
+async function frameTimes(page, subject) {
+  if (SUBJECTS[subject].page === "floor") {
+    return page.evaluate(() => ({ times: window.frameTimes, origin: performance.timeOrigin }));
+  }
+  // Escape ends the game, which closes its log: every frame is then in the file.
   await page.keyboard.down("Escape");
   await page.waitForFunction(() => document.body.dataset.state, null, { timeout: CALL_TIMEOUT_MS });
-  const { log, origin } = await page.evaluate((path) => ({
-    log: new TextDecoder().decode(Module.FS.readFile(path)),
+  return page.evaluate((path) => ({
+    times: new TextDecoder().decode(Module.FS.readFile(path)).trim().split("\n")
+      .map((line) => Number(line.split(" ")[0])),
     origin: performance.timeOrigin,
   }), LOG);
-  return { wallMs: log.trim().split("\n").map((line) => Number(line.split(" ")[0]) / 1000), origin };
+}
+
+function waitForFirstFrame(page, subject) {
+  if (SUBJECTS[subject].page === "floor") {
+    return page.waitForFunction(() => window.frameTimes && window.frameTimes.length > 0, null,
+      { timeout: CALL_TIMEOUT_MS });
+  }
+  return page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
+}
+
+// One start of a page, played for at most budgetMs or until the game ends. Returns the frames
+// presented, the CPU time the browser spent meanwhile, the play time used, the steps lost.
+async function playOnce(url, subject, budgetMs) {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage({ viewport: VIEWPORT });
+    await page.goto(url, { timeout: CALL_TIMEOUT_MS });
+    await waitForFirstFrame(page, subject);
+    await sleep(WARMUP_S * 1000);
+    const cpuBefore = browserCpuMs();
+    const startMs = Date.now();
+    const deadline = startMs + budgetMs;
+    let pressAt = startMs + PRESS_EVERY_MS;
+    let ended = false;
+    while (!ended && Date.now() < deadline) {
+      await sleep(Math.min(LOOK_EVERY_MS, deadline - Date.now()));
+      ended = await page.evaluate(() => Boolean(document.body.dataset.state));
+      if (!ended && Date.now() >= pressAt && Date.now() < deadline) {
+        await page.keyboard.press("Space");
+        pressAt += PRESS_EVERY_MS;
+      }
+    }
+    const cpuMs = browserCpuMs() - cpuBefore;
+    const endMs = Date.now();
+    const { times, origin } = await frameTimes(page, subject);
+    const played = times.map((us) => us / 1000).filter((ms) => ms >= startMs && ms < endMs);
+    let lost = 0;
+    for (let i = 1; i < played.length; i++) {
+      lost += Math.max(0, Math.round((played[i] - played[i - 1]) / STEP_MS) - 1);
+    }
+    const last = played.length ? played[played.length - 1] : startMs;
+    return {
+      frames: played.length,
+      cpuMs,
+      usedMs: (ended ? Math.min(last + STEP_MS, endMs) : endMs) - startMs,
+      lost,
+      firstFrameMs: times[0] / 1000 - origin,
+    };
+  } finally {
+    await browser.close();
+  }
 }
 
 // From the start of the navigation to the first frame, on a first visit over the given line
@@ -70,78 +189,100 @@ async function firstFrame(url, line) {
   }
 }
 
-async function run(url, seconds) {
-  const browser = await launch();
-  try {
-    const page = await browser.newPage({ viewport: VIEWPORT });
-    const session = await page.context().newCDPSession(page);
-    await session.send("Performance.enable");
-    await page.goto(url, { timeout: CALL_TIMEOUT_MS });
-    await page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
-    const startMs = Date.now();
-    const busyBefore = await taskSeconds(session);
-    await sleep(seconds * 1000);
-    const busyAfter = await taskSeconds(session);
-    const endMs = Date.now();
-    const { wallMs, origin } = await framesShown(page);
-    const steps = wallMs.filter((ms) => ms >= startMs && ms < endMs).length * (seconds * 1000) /
-      (endMs - startMs);
-    return {
-      steps,
-      mainMsPerStep: ((busyAfter - busyBefore) * 1000) / steps,
-      firstFrameMs: wallMs[0] - origin,
-    };
-  } finally {
-    await browser.close();
+// SECONDS of play for one subject, starting a new game whenever one ends.
+async function measure(urls, subject, seconds) {
+  const { page, query } = SUBJECTS[subject];
+  let budgetMs = seconds * 1000;
+  const starts = [];
+  while (budgetMs >= STEP_MS) {
+    const start = await playOnce(`${urls[page]}${query}`, subject, budgetMs);
+    starts.push(start);
+    budgetMs -= Math.max(start.usedMs, STEP_MS);
   }
+  const sum = (key) => starts.reduce((total, start) => total + start[key], 0);
+  return {
+    cpuMsPerStep: sum("cpuMs") / sum("frames"),
+    steps: (sum("frames") * seconds * 1000) / sum("usedMs"),
+    lost: sum("lost"),
+    firstFrameMs: starts[0].firstFrameMs,
+    starts: starts.length,
+  };
 }
 
-async function gzipBytes(site) {
+async function gzipBytes(site, { quiet = false } = {}) {
   let total = 0;
   for (const name of await readdir(site)) {
     const bytes = gzipSync(await readFile(join(site, name)), { level: 9 }).length;
-    console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(9)} bytes gzip-compressed`);
+    if (!quiet) console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(9)} bytes gzip-compressed`);
     total += bytes;
   }
   return total;
 }
 
+const load = () => loadavg()[0].toFixed(1);
+
 async function main() {
-  const [site, runs = "3", seconds = "60"] = process.argv.slice(2);
-  const server = await serve(site);
-  const table = [];
+  const [site, floor, runs = "3", seconds = "60"] = process.argv.slice(2);
+  const subjects = (process.env.BENCH_SUBJECTS || DEFAULT_SUBJECTS).split(",");
+  for (const subject of subjects) {
+    if (!SUBJECTS[subject]) throw new Error(`no subject "${subject}" (${Object.keys(SUBJECTS)})`);
+    if (SUBJECTS[subject].page === "other" && !process.env.BENCH_OTHER_SITE) {
+      throw new Error(`${subject} needs BENCH_OTHER_SITE`);
+    }
+  }
+  const servers = { site: await serve(site), floor: await serve(floor) };
+  if (process.env.BENCH_OTHER_SITE) servers.other = await serve(process.env.BENCH_OTHER_SITE);
+  const urls = Object.fromEntries(Object.entries(servers).map(([page, server]) => [page, server.url]));
+  urls.floor += "floor.html";
+  const results = Object.fromEntries(subjects.map((subject) => [subject, []]));
+  const loads = [];
   const firstFrames = [];
   try {
-    for (const [renderer, query] of Object.entries(RENDERERS)) {
-      const results = [];
-      for (let i = 1; i <= Number(runs); i++) {
-        const r = await run(`${server.url}${query}${query ? "&" : "?"}framelog`, Number(seconds));
-        console.log(`${renderer} run ${i}: ${r.steps.toFixed(0)} steps, ` +
-          `${r.mainMsPerStep.toFixed(2)} main-thread ms/step, first frame ${r.firstFrameMs.toFixed(0)} ms`);
-        results.push(r);
+    for (let run = 1; run <= Number(runs); run++) {
+      for (const subject of subjects) {
+        loads.push(load());
+        const r = await measure(urls, subject, Number(seconds));
+        results[subject].push(r);
+        console.log(`run ${run} ${subject.padEnd(12)} ${r.cpuMsPerStep.toFixed(2)} CPU ms/step, ` +
+          `${r.steps.toFixed(0)} steps (${r.lost} lost, ${r.starts} starts), ` +
+          `first frame ${r.firstFrameMs.toFixed(0)} ms, load ${loads[loads.length - 1]}`);
       }
-      table.push([renderer, ...["steps", "mainMsPerStep", "firstFrameMs"].map(
-        (key) => median(results.map((r) => r[key])))]);
     }
     for (const [line, conditions] of Object.entries(LINES)) {
       const times = [];
-      for (let i = 1; i <= Number(runs); i++) times.push(await firstFrame(`${server.url}?framelog`, conditions));
+      for (let i = 1; i <= Number(runs); i++) times.push(await firstFrame(`${urls.site}?framelog`, conditions));
       console.log(`first frame on the ${line} line: ${times.map((ms) => ms.toFixed(0)).join(", ")} ms`);
       firstFrames.push([line, median(times)]);
     }
   } finally {
-    await server.close();
+    for (const server of Object.values(servers)) await server.close();
   }
   console.log("\nSite files:");
   const bytes = await gzipBytes(site);
-  console.log(`\nMedians of ${runs} runs of ${seconds} s:`);
-  console.log("renderer   steps   main ms/step   first frame ms");
-  for (const [renderer, steps, ms, first] of table) {
-    console.log(`${renderer.padEnd(9)} ${steps.toFixed(0).padStart(6)} ${ms.toFixed(2).padStart(14)} ` +
-      `${first.toFixed(0).padStart(16)}`);
+  const sorted = [...loads].sort((a, b) => a - b);
+  console.log(`\nMedians of ${runs} runs of ${seconds} s, Space once a second ` +
+    `(load average ${sorted[0]} to ${sorted[sorted.length - 1]}):`);
+  console.log("subject       CPU ms/step   steps   lost   first frame ms");
+  const medians = {};
+  for (const subject of subjects) {
+    const of = (key) => median(results[subject].map((r) => r[key]));
+    medians[subject] = of("cpuMsPerStep");
+    console.log(`${subject.padEnd(12)} ${of("cpuMsPerStep").toFixed(2).padStart(12)} ` +
+      `${of("steps").toFixed(0).padStart(7)} ${String(of("lost")).padStart(6)} ` +
+      `${of("firstFrameMs").toFixed(0).padStart(16)}`);
+  }
+  for (const [subject, base] of Object.entries(FLOORS)) {
+    if (!results[subject]?.length || !results[base]?.length) continue;
+    const paired = median(results[subject].map((r, i) => r.cpuMsPerStep - results[base][i].cpuMsPerStep));
+    console.log(`${subject} above ${base}: ${(medians[subject] - medians[base]).toFixed(2)} CPU ms/step ` +
+      `(median of the runs' differences ${paired.toFixed(2)})`);
   }
   for (const [line, ms] of firstFrames) console.log(`first frame of a first visit, ${line} line: ${ms.toFixed(0)} ms`);
   console.log(`gzip-compressed site: ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB)`);
+  if (process.env.BENCH_OTHER_SITE) {
+    const other = await gzipBytes(process.env.BENCH_OTHER_SITE, { quiet: true });
+    console.log(`gzip-compressed other site: ${other} bytes (${(other / 1e6).toFixed(2)} MB)`);
+  }
 }
 
 await main();

@@ -1,0 +1,7 @@
+#include "platform/software_frame.h"
+
+#include <SDL.h>
+
+void presentSoftwareFrame(SDL_Window*, SDL_Renderer* renderer) {
+    SDL_RenderPresent(renderer);
+}

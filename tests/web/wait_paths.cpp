@@ -1,0 +1,20 @@
+// A short game on the browser's clock, started as shell/main.cpp starts it and played to its
+// end: every wait before the first frame (while the pictures load), of the tick timer in play and
+// in the game over's own loop hands the page back to the browser. Linked with assertions, the
+// page stops with an error when such a wait is reached through a function that ASYNCIFY was not
+// told about (platform/web/waits.txt); tests/web/wait_paths.mjs wants it to end normally.
+
+#include "shell/player_state.h"
+#include "tests/harness.h"
+
+namespace {
+constexpr std::uint64_t SEED = 3;
+// Play time for a second of play; the game over's messages then fade for about five seconds.
+constexpr float PLAY_SECONDS = 1.0f;
+}  // namespace
+
+int main() {
+    Program program(prepareGame(Clock::system(), PlatformTesting::Target::WINDOW), SEED);
+    TPlayerState::timeLeft = PLAY_SECONDS;
+    return program.run();
+}
