@@ -78,10 +78,20 @@ async function answer(root, request, response) {
   response.end(body);
 }
 
-// Serves FOLDER on 127.0.0.1 at PORT (0: a free one). Resolves to { url, close }.
-export function serve(folder, port = 0) {
+// The bytes of the answer's body, as its Content-Length says: 0 for a HEAD, a 304 or a failure.
+function bodyBytes(request, response) {
+  return request.method === "HEAD" ? 0 : Number(response.getHeader("Content-Length") ?? 0);
+}
+
+// Serves FOLDER on 127.0.0.1 at PORT (0: a free one). Resolves to { url, close }. `heard`, when
+// given, learns of every answer once it is sent: { path, status, bytes }.
+export function serve(folder, port = 0, { heard } = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
+    if (heard) {
+      response.once("finish", () =>
+        heard({ path: request.url, status: response.statusCode, bytes: bodyBytes(request, response) }));
+    }
     answer(root, request, response).catch(() => {
       if (!response.headersSent) fail(response, 500);
       else response.destroy();
