@@ -38,7 +38,6 @@ const MICROSECONDS_PER_MS = 1000;
 // A second visit starts the page and the game, then the page registers its worker again.
 const SECOND_VISIT_WATCH_MS = 5000;
 const CACHE_DEADLINE_MS = 120_000;
-const LOOK_GAP_MS = 100;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -115,14 +114,10 @@ async function taskRun(url) {
   }
 }
 
-// Waits until the service worker keeps a build.
-async function kept(page) {
-  const until = Date.now() + CACHE_DEADLINE_MS;
-  while (Date.now() < until) {
-    if ((await page.evaluate(() => caches.keys())).length > 0) return;
-    await sleep(LOOK_GAP_MS);
-  }
-  throw new Error("the service worker kept no build");
+// Waits until the page's service worker is active: the next visit is then its to answer.
+function workerActive(page) {
+  return withDeadline(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), CACHE_DEADLINE_MS,
+    "the service worker's start");
 }
 
 // What the server sends on a second visit, once the worker keeps the build: [{ path, status, bytes }].
@@ -132,7 +127,7 @@ async function secondVisit(url, answers) {
     const page = await (await newContext(browser, PHONE)).newPage();
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     await gameStarted(page);
-    await kept(page);
+    await workerActive(page);
     answers.length = 0;
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     await gameStarted(page);
