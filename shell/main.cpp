@@ -19,9 +19,9 @@ int startFailed(const std::string& reason) {
     }
     return EXIT_START_FAILED;
 }
-}  // namespace
 
-int main() {
+// The game from its start to its end; returns the exit status.
+int playGame() {
     if (!enterProgramFolder()) return startFailed("cannot find the program's own folder");
     try {
         Program program(Clock::system(), Clock::wallMilliseconds());
@@ -32,3 +32,9 @@ int main() {
         return startFailed(error.what());
     }
 }
+}  // namespace
+
+// The status leaves through exit(): in the browser the start-up already hands the page its
+// turns, and a main() that has once done so returns to nobody (the page took its first return
+// as the end, with status 0).
+int main() { std::exit(playGame()); }
