@@ -19,22 +19,21 @@ int startFailed(const std::string& reason) {
     }
     return EXIT_START_FAILED;
 }
-
-// The game from its start to its end; returns the exit status.
-int playGame() {
-    if (!enterProgramFolder()) return startFailed("cannot find the program's own folder");
-    try {
-        Program program(Clock::system(), Clock::wallMilliseconds());
-        return program.run();
-    } catch (const PictureError& error) {
-        return startFailed(error.what());
-    } catch (const DisplayError& error) {
-        return startFailed(error.what());
-    }
-}
 }  // namespace
 
-// The status leaves through exit(): in the browser the start-up already hands the page its
-// turns, and a main() that has once done so returns to nobody (the page took its first return
-// as the end, with status 0).
-int main() { std::exit(playGame()); }
+// The status leaves through exit(): in the browser the start-up hands the page its turns, and a
+// main() that has once done so returns to nobody (the page took its first return, with status 0,
+// as the end).
+int main() {
+    if (!enterProgramFolder()) std::exit(startFailed("cannot find the program's own folder"));
+    int status = EXIT_SUCCESS;
+    try {
+        Program program(Clock::system(), Clock::wallMilliseconds());
+        status = program.run();
+    } catch (const PictureError& error) {
+        status = startFailed(error.what());
+    } catch (const DisplayError& error) {
+        status = startFailed(error.what());
+    }
+    std::exit(status);
+}
