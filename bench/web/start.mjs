@@ -33,6 +33,7 @@ const TRACE_CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.tim
 // Chromium names a task RunTask, or ThreadControllerImpl::RunTask inside it; only the outer one counts.
 const TASK_NAMES = new Set(["RunTask", "ThreadControllerImpl::RunTask"]);
 const LONG_TASK_MS = 50;
+const LOOK_GAP_MS = 100;
 const LONGEST_SHOWN = 5;
 const MICROSECONDS_PER_MS = 1000;
 // A second visit starts the page and the game, then the page registers its worker again.
@@ -66,7 +67,7 @@ async function lighthouseRun(url) {
     for (const [name, audit] of AUDITS) figures[name] = audits[audit].numericValue;
     figures["long tasks"] = audits["long-tasks"].details?.items?.length ?? 0;
     figures.longest = (audits["long-tasks"].details?.items ?? []).slice(0, LONGEST_SHOWN)
-      .map((task) => `${Math.round(task.duration)} ms ${task.url.replace(/^.*\//, "")}`);
+      .map((task) => `${Math.round(task.duration)} ms at ${Math.round(task.startTime)} ms ${task.url.replace(/^.*\//, "")}`);
     figures.requests = (audits["network-requests"].details?.items ?? [])
       .map((request) => `${request.url.replace(/^.*\//, "") || "/"} ${request.transferSize}`);
     return figures;
@@ -95,6 +96,20 @@ function outermost(tasks) {
   return kept;
 }
 
+// Waits until the game runs, asking the page through the DevTools protocol alone: playwright's
+// own waits put scripts of its own into the page, which would be among the tasks measured.
+async function startedQuietly(page) {
+  const session = await page.context().newCDPSession(page);
+  const until = Date.now() + CALL_TIMEOUT_MS;
+  while (Date.now() < until) {
+    const { result } = await session.send("Runtime.evaluate",
+      { expression: "!document.querySelector('#loading.shown')", returnByValue: true });
+    if (result.value === true) return;
+    await sleep(LOOK_GAP_MS);
+  }
+  throw new Error(`the game did not start within ${CALL_TIMEOUT_MS} ms`);
+}
+
 // The page's main-thread tasks, longest first, in ms.
 async function taskRun(url) {
   const browser = await launch();
@@ -102,7 +117,7 @@ async function taskRun(url) {
     const page = await (await newContext(browser, PHONE)).newPage();
     await browser.startTracing(page, { categories: TRACE_CATEGORIES });
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
-    await gameStarted(page);
+    await startedQuietly(page);
     await sleep(PLAYED_MS);
     const { traceEvents } = JSON.parse((await browser.stopTracing()).toString());
     const threads = mainThreads(traceEvents);
