@@ -88,7 +88,8 @@ if(TARGET unit_tests)
     # The game in the page.
     add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
         escape_ends broken_picture game_over_ends)
-    # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading.
+    # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading,
+    # the server's compression.
     add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
-        slow_line load_fails)
+        slow_line load_fails compressed)
 endif()
