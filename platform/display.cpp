@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display_error.h"
+#include "platform/host_turn.h"
 #include "platform/renderer_choice.h"
 #include "platform/sdl_display.h"
 
@@ -62,6 +63,7 @@ void startVideo() {
 std::unique_ptr<SdlDisplay> windowDisplay(const std::string& title, int width, int height,
                                           Uint32 flags,
                                           SDL_Renderer* (*makeRenderer)(SDL_Window*)) {
+    letHostRun();  // making the window, and then its renderer, are steps of the start-up
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_HIDDEN | flags);
@@ -70,6 +72,7 @@ std::unique_ptr<SdlDisplay> windowDisplay(const std::string& title, int width, i
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayError(reason);
     }
+    letHostRun();
     SDL_Renderer* renderer = makeRenderer(window);
     if (!renderer) {
         const std::string reason = sdlFailure("cannot draw in the window");

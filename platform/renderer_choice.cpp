@@ -8,6 +8,7 @@
 
 #include "platform/cpu_rasteriser.h"
 #include "platform/gpu_probe.h"
+#include "platform/host_turn.h"
 
 namespace {
 
@@ -52,7 +53,9 @@ SDL_Renderer* createFramebufferRenderer(SDL_Window* window) {
 SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     const char* userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (userChoice && *userChoice) return SDL_CreateRenderer(window, -1, 0);
-    if (!openGlOnCpuHere(window)) {
+    const bool onCpu = openGlOnCpuHere(window);
+    letHostRun();  // the look and the renderer are steps of their own
+    if (!onCpu) {
         SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (accelerated && !drawsOnCpu(accelerated)) return accelerated;
         if (accelerated) SDL_DestroyRenderer(accelerated);

@@ -4,6 +4,8 @@
 // It answers GET and HEAD for files inside the site folder, with the types browsers insist on
 // (a .wasm compiles while it downloads only as application/wasm; a manifest is application/
 // manifest+json) and Last-Modified, so a browser's revalidation costs a 304, not the file again.
+// A file the build keeps compressed beside it (NAME.br, NAME.gz) goes out compressed to a
+// browser that accepts it.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, resolve, sep } from "node:path";
@@ -23,6 +25,10 @@ const TYPES = {
 // a browser asks for both again on every visit instead of trusting a copy of its own.
 const ALWAYS_ASKED = new Set(["sw.js", "index.html"]);
 const MILLISECONDS_PER_SECOND = 1000;
+// [content coding, suffix of the compressed copy], best first.
+const PACKINGS = [["br", ".br"], ["gzip", ".gz"]];
+// "gzip;q=0" refuses gzip.
+const REFUSED = /^q=0(\.0*)?$/;
 
 // The file of the site a request path names, or null when the path leads outside the folder.
 export function siteFile(root, pathname) {
@@ -31,12 +37,37 @@ export function siteFile(root, pathname) {
   return file.startsWith(root + sep) ? file : null;
 }
 
-function headersFor(file, stats) {
+// The content codings an Accept-Encoding header accepts, lower case ("*": any).
+export function acceptedCodings(header = "") {
+  const accepted = new Set();
+  for (const part of header.split(",")) {
+    const [coding, ...parameters] = part.split(";").map((word) => word.trim().toLowerCase());
+    if (coding && !parameters.some((parameter) => REFUSED.test(parameter))) accepted.add(coding);
+  }
+  return accepted;
+}
+
+// What to send for the file: its compressed copy in the best coding the request accepts, unless
+// the file changed after the copy was made; otherwise the file itself. { path, size, coding }.
+async function bodyFor(file, stats, request) {
+  const accepted = acceptedCodings(request.headers["accept-encoding"]);
+  for (const [coding, suffix] of PACKINGS) {
+    if (!accepted.has(coding) && !accepted.has("*")) continue;
+    const packed = await stat(file + suffix).catch(() => null);
+    if (packed?.isFile() && packed.mtimeMs >= stats.mtimeMs) return { path: file + suffix, size: packed.size, coding };
+  }
+  return { path: file, size: stats.size, coding: null };
+}
+
+function headersFor(file, stats, body) {
   const name = file.slice(file.lastIndexOf(sep) + 1);
   return {
     "Content-Type": TYPES[extname(file)] || "application/octet-stream",
-    "Content-Length": stats.size,
+    "Content-Length": body.size,
     "Last-Modified": stats.mtime.toUTCString(),
+    // Caches on the way keep one copy per coding.
+    Vary: "Accept-Encoding",
+    ...(body.coding ? { "Content-Encoding": body.coding } : {}),
     ...(ALWAYS_ASKED.has(name) ? { "Cache-Control": "no-cache" } : {}),
   };
 }
@@ -73,15 +104,26 @@ async function answer(root, request, response) {
     response.writeHead(304, { "Last-Modified": stats.mtime.toUTCString() });
     return response.end();
   }
-  const body = request.method === "HEAD" ? undefined : await readFile(file);
-  response.writeHead(200, headersFor(file, stats));
-  response.end(body);
+  const body = await bodyFor(file, stats, request);
+  const bytes = request.method === "HEAD" ? undefined : await readFile(body.path);
+  response.writeHead(200, headersFor(file, stats, body));
+  response.end(bytes);
 }
 
-// Serves FOLDER on 127.0.0.1 at PORT (0: a free one). Resolves to { url, close }.
-export function serve(folder, port = 0) {
+// The bytes of the answer's body, as its Content-Length says: 0 for a HEAD, a 304 or a failure.
+function bodyBytes(request, response) {
+  return request.method === "HEAD" ? 0 : Number(response.getHeader("Content-Length") ?? 0);
+}
+
+// Serves FOLDER on 127.0.0.1 at PORT (0: a free one). Resolves to { url, close }. `heard`, when
+// given, learns of every answer once it is sent: { path, status, bytes }.
+export function serve(folder, port = 0, { heard } = {}) {
   const root = resolve(folder);
   const server = createServer((request, response) => {
+    if (heard) {
+      response.once("finish", () =>
+        heard({ path: request.url, status: response.statusCode, bytes: bodyBytes(request, response) }));
+    }
     answer(root, request, response).catch(() => {
       if (!response.headersSent) fail(response, 500);
       else response.destroy();

@@ -21,14 +21,19 @@ int startFailed(const std::string& reason) {
 }
 }  // namespace
 
+// The status leaves through exit(): in the browser the start-up hands the page its turns, and a
+// main() that has once done so returns to nobody (the page took its first return, with status 0,
+// as the end).
 int main() {
-    if (!enterProgramFolder()) return startFailed("cannot find the program's own folder");
+    if (!enterProgramFolder()) std::exit(startFailed("cannot find the program's own folder"));
+    int status = EXIT_SUCCESS;
     try {
         Program program(Clock::system(), Clock::wallMilliseconds());
-        return program.run();
+        status = program.run();
     } catch (const PictureError& error) {
-        return startFailed(error.what());
+        status = startFailed(error.what());
     } catch (const DisplayError& error) {
-        return startFailed(error.what());
+        status = startFailed(error.what());
     }
+    std::exit(status);
 }

@@ -12,6 +12,8 @@ file(REAL_PATH ${SITE} SITE)
 file(REAL_PATH ${PAGE} PAGE)
 file(GLOB names RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM names ${GENERATED})
+# The compressed copies beside the files (pack_site.mjs) are other codings of the same files.
+list(FILTER names EXCLUDE REGEX "\\.(br|gz)$")
 if(NOT names)
     message(FATAL_ERROR "No built files in ${SITE}")
 endif()

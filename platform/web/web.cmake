@@ -48,15 +48,30 @@ foreach(pair IN LISTS WEB_PAGE_FILES)
         DEPENDS ${from} VERBATIM)
     list(APPEND WEB_PAGE_COPIES ${WEB_SITE_DIR}/${to})
 endforeach()
-add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES})
+
+# The still of the street the page shows while the game loads, made from the game's own pictures:
+# its first picture without the texts and the snow, the sleigh where the game starts it
+# (world/sleigh.h). WebP at this quality is about 18 kB.
+find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
+set(STILL ${WEB_SITE_DIR}/street.webp)
+set(STILL_SLEIGH_AT +300+0)
+set(STILL_QUALITY 65)
+set(STILL_SOURCES ${CMAKE_SOURCE_DIR}/media/background.png ${CMAKE_SOURCE_DIR}/media/sleigh.png)
+add_custom_command(OUTPUT ${STILL}
+    COMMAND ${IMAGEMAGICK_CONVERT} ${STILL_SOURCES} -geometry ${STILL_SLEIGH_AT} -composite -strip
+        -quality ${STILL_QUALITY} -define webp:method=6 ${STILL}
+    DEPENDS ${STILL_SOURCES} VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES} ${STILL})
 add_dependencies(schlittenpost web_page)
 
 # The page and the service worker name the build they belong to, a digest of the whole site:
-# written after each link, and a change of either template links again.
+# written after each link, and a change of either template links again. Then the site's text and
+# code are compressed beside their files for hosts that send them as they lie.
 set(WEB_TEMPLATES ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/sw.js)
 add_custom_command(TARGET schlittenpost POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_PAGE_DIR}
         -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
+    COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES})
 
@@ -88,9 +103,10 @@ if(TARGET unit_tests)
     # The game in the page.
     add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
         escape_ends broken_picture game_over_ends)
-    # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading.
+    # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading,
+    # the server's compression.
     add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
-        slow_line load_fails)
+        slow_line load_fails compressed)
 
     # The tests' own pages: their assertions stop a page whose wait is reached through an
     # unlisted function. A page that plays through the tests' harness waits in its code too.

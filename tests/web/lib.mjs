@@ -15,20 +15,15 @@ const { chromium, devices } = createRequire(import.meta.url)("playwright-core");
 
 export const WIDTH = 1000;
 export const HEIGHT = 650;
-const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+export const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 // Every call into the browser has a deadline; a busy machine gets generous ones.
 export const CALL_TIMEOUT_MS = 60_000;
 
 // Headless chromium with WebGL on SwiftShader, its CPU rasteriser (no GPU here), and nothing
 // that talks to the network.
-const LAUNCH_OPTIONS = {
-  executablePath: CHROMIUM,
-  headless: true,
-  timeout: CALL_TIMEOUT_MS,
-  args: ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run"],
-};
+export const CHROMIUM_ARGS = ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
+  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+const LAUNCH_OPTIONS = { executablePath: CHROMIUM, headless: true, timeout: CALL_TIMEOUT_MS, args: CHROMIUM_ARGS };
 
 // playwright-core gives every launch a fresh profile, which chromium treats as incognito.
 export function launch() {

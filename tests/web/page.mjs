@@ -4,10 +4,12 @@
 // reason; exit status 0 on PASS. Looks are cheap and taken in loops with deadlines, judged
 // afterwards.
 import { execFile } from "node:child_process";
-import { appendFile } from "node:fs/promises";
+import { appendFile, readFile, utimes } from "node:fs/promises";
+import { get } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import {
   CALL_TIMEOUT_MS, HEIGHT, WIDTH, countChanged, endState, expect, expectStreet, gameStarted, newContext, openGame,
   pictures, runCase, sleep, withProfile, withSiteCopy,
@@ -41,6 +43,20 @@ const GAME_FILES = ["schlittenpost.js", "schlittenpost.wasm", "schlittenpost.dat
 const REBUILT_MARK = "schlittenpostRebuilt";
 const KEEPS_DRAWING_PICTURES = 4;
 const KEEPS_DRAWING_GAP_MS = 300;
+// [Accept-Encoding of a request (null: none), the coding the answer must have (null: none)]
+const CODINGS = [
+  ["gzip, deflate, br", "br"],
+  ["gzip", "gzip"],
+  ["GZIP;q=0.5, identity", "gzip"],
+  ["*", "br"],
+  ["br;q=0, gzip;q=0.0", null],
+  ["deflate", null],
+  [null, null],
+];
+const UNPACK = { br: brotliDecompressSync, gzip: gunzipSync, null: (bytes) => bytes };
+// The files the build keeps compressed, and a picture, which it does not.
+const PACKED_FILES = ["index.html", "sw.js", "schlittenpost.js", "schlittenpost.wasm"];
+const UNPACKED_FILE = "street.webp";
 // From the game, Tab may first leave the page before it comes round to the control.
 const TABS = 4;
 
@@ -49,10 +65,12 @@ function layout(page) {
   return page.evaluate(() => {
     const canvas = document.getElementById("canvas");
     const box = canvas.getBoundingClientRect();
+    const still = document.getElementById("still").getBoundingClientRect();
     const root = document.documentElement;
     return {
       viewport: [innerWidth, innerHeight],
       box: { left: box.left, top: box.top, width: box.width, height: box.height },
+      still: { left: still.left, top: still.top, width: still.width, height: still.height },
       store: [canvas.width, canvas.height],
       scrolls: root.scrollWidth > innerWidth || root.scrollHeight > innerHeight,
       turnNote: getComputedStyle(document.getElementById("turn")).display !== "none",
@@ -73,11 +91,53 @@ function expectWholeGameInView(look, where) {
   expect(box.left >= -SLACK_PX && box.top >= -SLACK_PX && box.left + box.width <= width + SLACK_PX &&
     box.top + box.height <= height + SLACK_PX, `${where}: the canvas reaches out of the ${width} x ${height} viewport`);
   expect(!look.scrolls, `${where}: the page scrolls`);
+  // The still of the street shown while the game loads: the game takes its place without a jump.
+  expect(["left", "top", "width", "height"].every((side) => Math.abs(look.still[side] - box[side]) <= SLACK_PX),
+    `${where}: the still lies at ${JSON.stringify(look.still)}, the canvas at ${JSON.stringify(box)}`);
 }
 
 function stampNewBuild(site) {
   return promisify(execFile)("cmake", [`-DSITE=${site}`, `-DPAGE=${join(ROOT, "packaging", "web")}`, "-P",
     join(ROOT, "platform", "web", "stamp_site.cmake")], { timeout: CALL_TIMEOUT_MS });
+}
+
+// Whether the still of the street has arrived whole and can be shown.
+function stillShown(page) {
+  return page.evaluate(() => {
+    const still = document.getElementById("still");
+    return still.complete && still.naturalWidth === Number(still.getAttribute("width")) &&
+      still.naturalHeight === Number(still.getAttribute("height"));
+  });
+}
+
+// GET of a file of the site, as a browser asking for `accepted` codings. Resolves to
+// { status, headers, body } with the body as sent.
+function fetchAsSent(url, accepted) {
+  return new Promise((resolve, reject) => {
+    const headers = accepted === null ? {} : { "Accept-Encoding": accepted };
+    const request = get(url, { headers, timeout: CALL_TIMEOUT_MS }, (response) => {
+      const parts = [];
+      response.on("data", (part) => parts.push(part));
+      response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+      response.on("error", reject);
+    });
+    request.on("timeout", () => request.destroy(new Error(`no answer for ${url}`)));
+    request.on("error", reject);
+  });
+}
+
+// The answer for the file of the site in `coding`: the file's own bytes and type once unpacked.
+async function expectSent(site, url, name, accepted, coding) {
+  const answer = await fetchAsSent(new URL(name, url), accepted);
+  const plain = await fetchAsSent(new URL(name, url), null);
+  const what = `${name} asked for with Accept-Encoding "${accepted}"`;
+  expect(answer.status === 200, `${what}: status ${answer.status}`);
+  expect((answer.headers["content-encoding"] ?? null) === coding,
+    `${what}: sent in ${answer.headers["content-encoding"]}, not ${coding}`);
+  expect(answer.headers["content-type"] === plain.headers["content-type"], `${what}: sent as ${answer.headers["content-type"]}`);
+  expect(/accept-encoding/i.test(answer.headers.vary ?? ""), `${what}: no "Vary: Accept-Encoding" for caches on the way`);
+  expect(Number(answer.headers["content-length"]) === answer.body.length, `${what}: the length sent is not the body's`);
+  expect(UNPACK[coding](answer.body).equals(await readFile(join(site, name))), `${what}: unpacked it is not the file`);
 }
 
 function buildOf(page) {
@@ -216,9 +276,14 @@ const CASES = {
     const page = await openGame(browser, url);
     const build = await buildOf(page);
     await keptBuild(page, (kept) => kept === build);
+    // The worker fills its cache while it installs: only once active does it answer the reload.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    // Only the worker's cache may answer: the browser's own would hide a file the worker lacks.
+    await (await page.context().newCDPSession(page)).send("Network.clearBrowserCache");
     await page.context().setOffline(true);
     await page.reload();
     await gameStarted(page);
+    expect(await stillShown(page), "offline, the still of the street is missing");
     await expectStreet(page);
   },
 
@@ -253,7 +318,8 @@ const CASES = {
     });
   },
 
-  // On a slow line the page shows the share of the game's files already loaded, rising.
+  // On a slow line the page shows the share of the game's files already loaded, rising, over the
+  // still of the street.
   async slow_line(browser, url) {
     const page = await (await newContext(browser)).newPage();
     const session = await page.context().newCDPSession(page);
@@ -262,22 +328,46 @@ const CASES = {
     const started = Date.now();
     await page.goto(url, { waitUntil: "commit" });
     const seen = [];
+    let stillWhileLoading = 0;
     let loading = true;
     while (loading && Date.now() - started < SLOW_LOAD_DEADLINE_MS) {
       const look = await page.evaluate(() => {
         const panel = document.getElementById("loading");
         const progress = document.getElementById("progress");
-        return { loading: !panel || getComputedStyle(panel).display !== "none", percent: progress?.value ?? 0 };
+        const still = document.getElementById("still");
+        return { loading: !panel || getComputedStyle(panel).display !== "none", percent: progress?.value ?? 0,
+          still: Boolean(still?.complete && still.naturalWidth > 0) };
       });
       loading = look.loading;
       seen.push(look.percent);
+      if (loading && look.still) stillWhileLoading += 1;
       await sleep(LOOK_GAP_MS);
     }
     console.log(`the game started after ${Date.now() - started} ms; per cent seen: ${[...new Set(seen)].join(" ")}`);
     expect(!loading, "the game did not start on the slow line");
+    expect(stillWhileLoading >= PROGRESS_STEPS_SEEN, "the still of the street was not on the stage while loading");
     const between = new Set(seen.filter((value) => value > 0 && value < FULL));
     expect(between.size >= PROGRESS_STEPS_SEEN, "the progress did not move while loading");
     expect(seen.every((value, i) => i === 0 || value >= seen[i - 1]), "the progress went back");
+  },
+
+  // The server sends the site's text and code compressed to a browser that accepts it, pictures as
+  // they lie; and the file itself once it is newer than its compressed copies (a site changed by
+  // hand after the build).
+  async compressed(browser, url, site) {
+    for (const name of PACKED_FILES) {
+      for (const [accepted, coding] of CODINGS) await expectSent(site, url, name, accepted, coding);
+    }
+    await expectSent(site, url, UNPACKED_FILE, "gzip, deflate, br", null);
+    await withSiteCopy(site, async (copy, copyUrl) => {
+      const script = join(copy, "schlittenpost.js");
+      const built = new Date();
+      for (const file of [script, `${script}.br`, `${script}.gz`]) await utimes(file, built, built);
+      await expectSent(copy, copyUrl, "schlittenpost.js", "gzip, deflate, br", "br");
+      const changed = new Date(built.getTime() + CALL_TIMEOUT_MS);
+      await utimes(script, changed, changed);
+      await expectSent(copy, copyUrl, "schlittenpost.js", "gzip, deflate, br", null);
+    });
   },
 
   // A file that cannot be loaded, or a browser without WebAssembly: the page says which, and
