@@ -1,7 +1,6 @@
 // The decoder's allocations, seen by the benchmarks' allocation counter, which takes the place of
 // malloc for the whole process: these tests run in a program of their own, without sanitizers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include "bench/allocation_counter.h"
 #include "platform/png_decoder.h"
 #include "tests/noise_png.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -25,14 +25,6 @@ constexpr std::size_t BYTES_PER_PIXEL = 4;
 
 class PngDecoderAllocations : public testing::Test {
    protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("png_decoder_allocations_" + std::to_string(::getpid()) + "_" + test->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     struct Decoding {
         bool accepted;
         std::size_t largestAllocation;
@@ -50,11 +42,11 @@ class PngDecoderAllocations : public testing::Test {
         return {accepted, largestAllocation()};
     }
 
-    fs::path dir_;
+    ScratchFolder scratch_{"png_decoder_allocations"};
 };
 
 TEST_F(PngDecoderAllocations, AHugePictureIsRefusedWithoutLargeAllocations) {
-    const fs::path path = dir_ / "huge.png";
+    const fs::path path = scratch_.path() / "huge.png";
     writeNoisePng(path, HUGE_SIDE, HUGE_SIDE);
     const Decoding decoding = decodeCounting(path);
     EXPECT_FALSE(decoding.accepted);
@@ -63,7 +55,7 @@ TEST_F(PngDecoderAllocations, AHugePictureIsRefusedWithoutLargeAllocations) {
 
 // The counter does see the decoder: an accepted picture needs all its pixels in one piece.
 TEST_F(PngDecoderAllocations, AnAcceptedPictureAllocatesItsPixelsInOnePiece) {
-    const fs::path path = dir_ / "accepted.png";
+    const fs::path path = scratch_.path() / "accepted.png";
     writeNoisePng(path, ACCEPTED_SIDE, ACCEPTED_SIDE);
     const Decoding decoding = decodeCounting(path);
     EXPECT_TRUE(decoding.accepted);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "platform/png_decoder.h"
 #include "tests/noise_png.h"
 #include "tests/process_memory.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -590,16 +590,8 @@ TEST(PngDecoderMessages, NothingIsPrintedForWarningsOrErrors) {
 
 class PngDecoderFile : public testing::Test {
    protected:
-    void SetUp() override {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("png_decoder_test_" + std::to_string(::getpid()) + "_" + test->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path write(const std::string& name, const Bytes& bytes) const {
-        const fs::path path = dir_ / name;
+        const fs::path path = scratch_.path() / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
@@ -616,7 +608,7 @@ class PngDecoderFile : public testing::Test {
         return "";
     }
 
-    fs::path dir_;
+    ScratchFolder scratch_{"png_decoder_test"};
 };
 
 TEST_F(PngDecoderFile, DecodesLikeTheSameBytesInMemory) {
@@ -629,7 +621,7 @@ TEST_F(PngDecoderFile, DecodesLikeTheSameBytesInMemory) {
 }
 
 TEST_F(PngDecoderFile, MissingFileIsNamedInTheReason) {
-    const fs::path path = dir_ / "no_such_picture.png";
+    const fs::path path = scratch_.path() / "no_such_picture.png";
     EXPECT_TRUE(contains(refusalOfFile(path), path.string()));
 }
 
@@ -641,14 +633,14 @@ TEST_F(PngDecoderFile, EmptyFileIsNamedAndCalledEmpty) {
 }
 
 TEST_F(PngDecoderFile, DirectoryIsRefused) {
-    EXPECT_TRUE(contains(refusalOfFile(dir_), dir_.string()));
+    EXPECT_TRUE(contains(refusalOfFile(scratch_.path()), scratch_.path().string()));
 }
 
 // A well-formed file of about 25 MB: its picture is refused from the header, so what follows
 // the header, whole or cut short, makes no difference to the reason.
 TEST_F(PngDecoderFile, HugePictureIsRefusedFromItsHeaderWhateverFollows) {
     constexpr std::uint32_t HUGE_SIDE = 20000;
-    const fs::path path = dir_ / "huge.png";
+    const fs::path path = scratch_.path() / "huge.png";
     writeNoisePng(path, HUGE_SIDE, HUGE_SIDE);
     const std::string wholeFile = refusalOfFile(path);
     fs::resize_file(path, fs::file_size(path) / 2);
