@@ -17,7 +17,10 @@
 // until the subject's seconds are used. For each subject:
 //   CPU ms/step    CPU time of every chromium process (the browser, its renderers, the GPU and
 //                  utility processes, from /proc) while the frames are played, per frame presented
-//   steps          frames presented in SECONDS of play (40 a second), and the steps lost
+//   steps          frames presented in SECONDS of play (40 a second), and the steps lost: ticks
+//                  that presented no frame (a frame shown late but before the next tick is none)
+//   timers late    the page's timers (the game's waits, the floor's frames) that fired a whole
+//                  step after they were due, and the 99th percentile of the timers' lateness
 //   first frame ms from the start of the navigation to the first presented frame (first start)
 // CPU and steps count the measured play alone.
 // Then, RUNS times on a first visit each, the game's first frame over the local line and over a
@@ -68,6 +71,12 @@ function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+function percentile(values, share) {
+  if (!values.length) return 0;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
+}
+
 // Every process below this one (chromium's browser, zygotes, renderers, GPU and utility
 // processes), with the CPU time it has used and its children have left behind, in ms.
 function browserCpuMs() {
@@ -96,6 +105,37 @@ function browserCpuMs() {
     }
   }
   return total / CLOCK_TICKS_PER_MS;
+}
+
+// Put into every page before its own scripts: when each timer was due and when it fired (ms of
+// the wall clock). The game's waits and the floor's frames are all such timers, so a step lost
+// shows as a timer that fired a whole step late, or as one that fired on time followed by work
+// that ran past the next tick.
+function recordTimers() {
+  const timers = (window.benchTimers = []);
+  const setTimer = window.setTimeout.bind(window);
+  window.setTimeout = (callback, delay = 0, ...args) => {
+    const due = performance.timeOrigin + performance.now() + Math.max(0, Number(delay) || 0);
+    return setTimer((...given) => {
+      timers.push([due, performance.timeOrigin + performance.now()]);
+      return callback(...given);
+    }, delay, ...args);
+  };
+}
+
+// The timers due in [fromMs, toMs): how many fired a whole step late, and the 99th percentile of
+// their lateness.
+function lateTimers(timers, fromMs, toMs) {
+  const late = timers.filter(([due]) => due >= fromMs && due < toMs).map(([due, fired]) => fired - due);
+  return { stepLate: late.filter((ms) => ms >= STEP_MS).length, p99Ms: percentile(late, 0.99) };
+}
+
+// The ticks between the first and the last frame that presented nothing. A frame presented late
+// but before the next tick is no step lost, however long the gap before it.
+function ticksMissed(frameMs) {
+  if (frameMs.length < 2) return 0;
+  const ticks = Math.round((frameMs[frameMs.length - 1] - frameMs[0]) / STEP_MS) + 1;
+  return Math.max(0, ticks - frameMs.length);
 }
 
 // The wall-clock times (µs) of the frames the page presented, and when its navigation started.
@@ -127,6 +167,7 @@ async function playOnce(url, subject, budgetMs) {
   const browser = await launch();
   try {
     const page = await browser.newPage({ viewport: VIEWPORT });
+    await page.addInitScript(recordTimers);
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     await waitForFirstFrame(page, subject);
     await sleep(WARMUP_S * 1000);
@@ -147,16 +188,16 @@ async function playOnce(url, subject, budgetMs) {
     const endMs = Date.now();
     const { times, origin } = await frameTimes(page, subject);
     const played = times.map((us) => us / 1000).filter((ms) => ms >= startMs && ms < endMs);
-    let lost = 0;
-    for (let i = 1; i < played.length; i++) {
-      lost += Math.max(0, Math.round((played[i] - played[i - 1]) / STEP_MS) - 1);
-    }
+    const lost = ticksMissed(played);
+    const timers = lateTimers(await page.evaluate(() => window.benchTimers), startMs, endMs);
     const last = played.length ? played[played.length - 1] : startMs;
     return {
       frames: played.length,
       cpuMs,
       usedMs: (ended ? Math.min(last + STEP_MS, endMs) : endMs) - startMs,
       lost,
+      stepLateTimers: timers.stepLate,
+      timerP99Ms: timers.p99Ms,
       firstFrameMs: times[0] / 1000 - origin,
     };
   } finally {
@@ -204,6 +245,8 @@ async function measure(urls, subject, seconds) {
     cpuMsPerStep: sum("cpuMs") / sum("frames"),
     steps: (sum("frames") * seconds * 1000) / sum("usedMs"),
     lost: sum("lost"),
+    stepLateTimers: sum("stepLateTimers"),
+    timerP99Ms: Math.max(...starts.map((start) => start.timerP99Ms)),
     firstFrameMs: starts[0].firstFrameMs,
     starts: starts.length,
   };
@@ -245,6 +288,7 @@ async function main() {
         results[subject].push(r);
         console.log(`run ${run} ${subject.padEnd(12)} ${r.cpuMsPerStep.toFixed(2)} CPU ms/step, ` +
           `${r.steps.toFixed(0)} steps (${r.lost} lost, ${r.starts} starts), ` +
+          `${r.stepLateTimers} timers a step late (99th percentile ${r.timerP99Ms.toFixed(1)} ms late), ` +
           `first frame ${r.firstFrameMs.toFixed(0)} ms, load ${loads[loads.length - 1]}`);
       }
     }
@@ -262,13 +306,14 @@ async function main() {
   const sorted = [...loads].sort((a, b) => a - b);
   console.log(`\nMedians of ${runs} runs of ${seconds} s, Space once a second ` +
     `(load average ${sorted[0]} to ${sorted[sorted.length - 1]}):`);
-  console.log("subject       CPU ms/step   steps   lost   first frame ms");
+  console.log("subject       CPU ms/step   steps   lost   timers a step late   first frame ms");
   const medians = {};
   for (const subject of subjects) {
     const of = (key) => median(results[subject].map((r) => r[key]));
     medians[subject] = of("cpuMsPerStep");
     console.log(`${subject.padEnd(12)} ${of("cpuMsPerStep").toFixed(2).padStart(12)} ` +
       `${of("steps").toFixed(0).padStart(7)} ${String(of("lost")).padStart(6)} ` +
+      `${String(of("stepLateTimers")).padStart(20)} ` +
       `${of("firstFrameMs").toFixed(0).padStart(16)}`);
   }
   for (const [subject, base] of Object.entries(FLOORS)) {
