@@ -10,6 +10,7 @@
 // BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
 // game page's rounded, clipped, shadowed frame, floor-scaled the floor's canvas shown larger than
 // it draws as the game page shows it, floor-page both, floor-alpha the floor on a canvas with alpha,
+// floor-offscreen the floor through the canvas's OffscreenCanvas,
 // other and other-webgl the game of another build whose site folder BENCH_OTHER_SITE names.
 // Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
 // still busy with the page it has just shown, and compiles the game's wasm anew where it runs
@@ -40,6 +41,7 @@ const SUBJECTS = {
   "floor-webgl": { page: "floor", query: "?webgl" },
   "floor-framed": { page: "floor", query: "?framed" },
   "floor-alpha": { page: "floor", query: "?alpha" },
+  "floor-offscreen": { page: "floor", query: "?offscreen" },
   "floor-scaled": { page: "floor", query: "?scaled" },
   "floor-page": { page: "floor", query: "?framed&scaled" },
   // The game of another build (BENCH_OTHER_SITE), to compare two builds in one run.
@@ -49,7 +51,7 @@ const SUBJECTS = {
 const DEFAULT_SUBJECTS = "game,floor,game-webgl,floor-webgl";
 // What each subject is weighed against.
 const FLOORS = { game: "floor", "game-webgl": "floor-webgl", "floor-framed": "floor",
-  "floor-alpha": "floor", "floor-scaled": "floor", "floor-page": "floor", other: "floor", "other-webgl": "floor-webgl" };
+  "floor-alpha": "floor", "floor-offscreen": "floor", "floor-scaled": "floor", "floor-page": "floor", other: "floor", "other-webgl": "floor-webgl" };
 const LOG = "/frames.log";
 const STEP_MS = 25;
 const PRESS_EVERY_MS = 1000;
