@@ -189,22 +189,23 @@ async function playOnce(url, subject, budgetMs) {
     const startMs = Date.now();
     const deadline = startMs + budgetMs;
     let pressAt = startMs + PRESS_EVERY_MS;
-    let ended = false;
-    while (!ended && Date.now() < deadline) {
+    let endState;  // "ended" or "failed" once the game has ended by itself
+    while (!endState && Date.now() < deadline) {
       await sleep(Math.min(LOOK_EVERY_MS, deadline - Date.now()));
-      ended = await page.evaluate(() => Boolean(document.body.dataset.state));
-      if (!ended && Date.now() >= pressAt && Date.now() < deadline) {
+      endState = await page.evaluate(() => document.body.dataset.state);
+      if (!endState && Date.now() >= pressAt && Date.now() < deadline) {
         await page.keyboard.press("Space");
         pressAt += PRESS_EVERY_MS;
       }
     }
     const cpuMs = browserCpuMs() - cpuBefore;
     const endMs = Date.now();
+    const ended = Boolean(endState);
     const { times, origin } = await frameTimes(page, subject);
     const played = times.map((us) => us / 1000).filter((ms) => ms >= startMs && ms < endMs);
-    // The game ended itself (Escape comes only after the play): its game over's step presented
-    // nothing.
-    const gameOvers = ended ? 1 : 0;
+    // The game ended itself, and well (Escape comes only after the play): its game over's step
+    // presented nothing.
+    const gameOvers = endState === "ended" ? 1 : 0;
     const lost = Math.max(0, ticksMissed(played) - gameOvers);
     const timers = lateTimers(await page.evaluate(() => window.benchTimers), startMs, endMs);
     const last = played.length ? played[played.length - 1] : startMs;
