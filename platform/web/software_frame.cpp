@@ -35,6 +35,11 @@ void makeOpaque(SDL_Surface* frame) {
 
 // SDL's own presentation copies the framebuffer to the canvas pixel by pixel in JavaScript. The
 // canvas can take it straight from the wasm memory instead, in one putImageData.
+// The frames go through the canvas's OffscreenCanvas: they reach the compositor on their own,
+// where a plain canvas has the page commit each frame on the main thread, which there waits for
+// the compositor's thread and, on a busy machine, makes the next tick's wait end late. SDL still
+// sizes the canvas (to nothing when the window closes), which a canvas handed over refuses: its
+// size now reads and sets the OffscreenCanvas's.
 void presentSoftwareFrame(SDL_Window* window, SDL_Renderer* renderer) {
     SDL_RenderFlush(renderer);
     SDL_Surface* frame = SDL_GetWindowSurface(window);
@@ -48,7 +53,16 @@ void presentSoftwareFrame(SDL_Window* window, SDL_Renderer* renderer) {
             if (out.buffer !== HEAPU8.buffer || out.pixels !== $0) {
                 const view = new Uint8ClampedArray(HEAPU8.buffer, $0, $2 * $3);
                 out.image = new ImageData(view, $2 / 4, $3);
-                out.context = Module.canvas.getContext("2d", {alpha : false});
+                if (!out.context) {
+                    const offscreen = Module.canvas.transferControlToOffscreen();
+                    for (const side of ["width", "height"]) {
+                        Object.defineProperty(Module.canvas, side, {
+                            get : () => offscreen[side],
+                            set : (size) => { offscreen[side] = size; }
+                        });
+                    }
+                    out.context = offscreen.getContext("2d", {alpha : false});
+                }
                 out.buffer = HEAPU8.buffer;
                 out.pixels = $0;
             }

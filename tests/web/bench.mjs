@@ -5,11 +5,15 @@
 //   game           the game on SDL's software renderer, drawing into a 2D canvas (chosen here)
 //   floor          bench/web/floor.html: a page that only hands a 1000 x 650 frame to a 2D canvas
 //                  40 times a second, the browser's own cost of showing such frames
+//   floor-offscreen-scaled  the same through the canvas's OffscreenCanvas, as the game hands its
+//                  frames over, shown as large as the game page shows its canvas: the floor the
+//                  game is weighed against
 //   game-webgl     the game on WebGL (SDL's OpenGL ES 2 renderer), here on SwiftShader
 //   floor-webgl    the floor page through a WebGL texture
 // BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
 // game page's rounded, clipped, shadowed frame, floor-scaled the floor's canvas shown larger than
 // it draws as the game page shows it, floor-page both, floor-alpha the floor on a canvas with alpha,
+// floor-offscreen the floor through the canvas's OffscreenCanvas shown at 1000 x 650,
 // other and other-webgl the game of another build whose site folder BENCH_OTHER_SITE names.
 // Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
 // still busy with the page it has just shown, and compiles the game's wasm anew where it runs
@@ -17,17 +21,24 @@
 // until the subject's seconds are used. For each subject:
 //   CPU ms/step    CPU time of every chromium process (the browser, its renderers, the GPU and
 //                  utility processes, from /proc) while the frames are played, per frame presented
-//   steps          frames presented in SECONDS of play (40 a second), and the steps lost
+//   steps          steps made in SECONDS of play (40 a second): the frames presented, and the
+//                  game overs' own steps, and the steps lost: ticks that presented no frame (a
+//                  frame shown late but before the next tick is none) besides the game overs'.
+//                  A game over comes inside a step (the play time runs out in its update, and the
+//                  game over's own loop draws from the next tick on), so by the game's rule that
+//                  step presents no frame: it is no step the browser lost.
+//   timers late    the page's timers (the game's waits, the floor's frames) that fired a whole
+//                  step after they were due, and the 99th percentile of the timers' lateness
 //   first frame ms from the start of the navigation to the first presented frame (first start)
 // CPU and steps count the measured play alone.
 // Then, RUNS times on a first visit each, the game's first frame over the local line and over a
-// slow mobile one; the medians, the differences to the floors, and the bytes of the site
-// gzip-compressed, as a static host would send them. Figures, not a test: it fails only when something cannot run.
+// slow mobile one; the medians, the differences to the floors, and the bytes a first visit
+// fetches, each file gzip-compressed as the site's server sends it to a browser that takes gzip
+// (first of all, file by file). Figures, not a test: it fails only when something cannot run.
 import { readFileSync, readdirSync } from "node:fs";
-import { readdir, readFile } from "node:fs/promises";
+import { readFile } from "node:fs/promises";
 import { loadavg } from "node:os";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
 import { CALL_TIMEOUT_MS, launch, serve, sleep } from "./lib.mjs";
 
 const SUBJECTS = {
@@ -37,16 +48,22 @@ const SUBJECTS = {
   "floor-webgl": { page: "floor", query: "?webgl" },
   "floor-framed": { page: "floor", query: "?framed" },
   "floor-alpha": { page: "floor", query: "?alpha" },
+  "floor-offscreen": { page: "floor", query: "?offscreen" },
   "floor-scaled": { page: "floor", query: "?scaled" },
+  "floor-offscreen-scaled": { page: "floor", query: "?offscreen&scaled" },
   "floor-page": { page: "floor", query: "?framed&scaled" },
   // The game of another build (BENCH_OTHER_SITE), to compare two builds in one run.
   other: { page: "other", query: "?renderer=software&framelog" },
   "other-webgl": { page: "other", query: "?renderer=opengles2&framelog" },
 };
-const DEFAULT_SUBJECTS = "game,floor,game-webgl,floor-webgl";
-// What each subject is weighed against.
-const FLOORS = { game: "floor", "game-webgl": "floor-webgl", "floor-framed": "floor",
-  "floor-alpha": "floor", "floor-scaled": "floor", "floor-page": "floor", other: "floor", "other-webgl": "floor-webgl" };
+// The widest subject's name, so that the figures stand in columns.
+const NAME_WIDTH = Math.max(...Object.keys(SUBJECTS).map((name) => name.length));
+const DEFAULT_SUBJECTS = "game,floor,floor-offscreen-scaled,game-webgl,floor-webgl";
+// What each subject is weighed against, where the run has it.
+const GAME_FLOORS = ["floor", "floor-scaled", "floor-offscreen-scaled"];
+const FLOORS = { game: GAME_FLOORS, "game-webgl": ["floor-webgl"], "floor-framed": ["floor"],
+  "floor-alpha": ["floor"], "floor-offscreen": ["floor"], "floor-scaled": ["floor"], "floor-page": ["floor"],
+  "floor-offscreen-scaled": ["floor-offscreen"], other: GAME_FLOORS, "other-webgl": ["floor-webgl"] };
 const LOG = "/frames.log";
 const STEP_MS = 25;
 const PRESS_EVERY_MS = 1000;
@@ -66,6 +83,12 @@ function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+function percentile(values, share) {
+  if (!values.length) return 0;
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
 }
 
 // Every process below this one (chromium's browser, zygotes, renderers, GPU and utility
@@ -98,6 +121,37 @@ function browserCpuMs() {
   return total / CLOCK_TICKS_PER_MS;
 }
 
+// Put into every page before its own scripts: when each timer was due and when it fired (ms of
+// the wall clock). The game's waits and the floor's frames are all such timers, so a step lost
+// shows as a timer that fired a whole step late, or as one that fired on time followed by work
+// that ran past the next tick.
+function recordTimers() {
+  const timers = (window.benchTimers = []);
+  const setTimer = window.setTimeout.bind(window);
+  window.setTimeout = (callback, delay = 0, ...args) => {
+    const due = performance.timeOrigin + performance.now() + Math.max(0, Number(delay) || 0);
+    return setTimer((...given) => {
+      timers.push([due, performance.timeOrigin + performance.now()]);
+      return callback(...given);
+    }, delay, ...args);
+  };
+}
+
+// The timers due in [fromMs, toMs): how many fired a whole step late, and the 99th percentile of
+// their lateness.
+function lateTimers(timers, fromMs, toMs) {
+  const late = timers.filter(([due]) => due >= fromMs && due < toMs).map(([due, fired]) => fired - due);
+  return { stepLate: late.filter((ms) => ms >= STEP_MS).length, p99Ms: percentile(late, 0.99) };
+}
+
+// The ticks between the first and the last frame that presented nothing. A frame presented late
+// but before the next tick is no step lost, however long the gap before it.
+function ticksMissed(frameMs) {
+  if (frameMs.length < 2) return 0;
+  const ticks = Math.round((frameMs[frameMs.length - 1] - frameMs[0]) / STEP_MS) + 1;
+  return Math.max(0, ticks - frameMs.length);
+}
+
 // The wall-clock times (µs) of the frames the page presented, and when its navigation started.
 async function frameTimes(page, subject) {
   if (SUBJECTS[subject].page === "floor") {
@@ -127,6 +181,7 @@ async function playOnce(url, subject, budgetMs) {
   const browser = await launch();
   try {
     const page = await browser.newPage({ viewport: VIEWPORT });
+    await page.addInitScript(recordTimers);
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     await waitForFirstFrame(page, subject);
     await sleep(WARMUP_S * 1000);
@@ -134,29 +189,34 @@ async function playOnce(url, subject, budgetMs) {
     const startMs = Date.now();
     const deadline = startMs + budgetMs;
     let pressAt = startMs + PRESS_EVERY_MS;
-    let ended = false;
-    while (!ended && Date.now() < deadline) {
+    let endState;  // "ended" or "failed" once the game has ended by itself
+    while (!endState && Date.now() < deadline) {
       await sleep(Math.min(LOOK_EVERY_MS, deadline - Date.now()));
-      ended = await page.evaluate(() => Boolean(document.body.dataset.state));
-      if (!ended && Date.now() >= pressAt && Date.now() < deadline) {
+      endState = await page.evaluate(() => document.body.dataset.state);
+      if (!endState && Date.now() >= pressAt && Date.now() < deadline) {
         await page.keyboard.press("Space");
         pressAt += PRESS_EVERY_MS;
       }
     }
     const cpuMs = browserCpuMs() - cpuBefore;
     const endMs = Date.now();
+    const ended = Boolean(endState);
     const { times, origin } = await frameTimes(page, subject);
     const played = times.map((us) => us / 1000).filter((ms) => ms >= startMs && ms < endMs);
-    let lost = 0;
-    for (let i = 1; i < played.length; i++) {
-      lost += Math.max(0, Math.round((played[i] - played[i - 1]) / STEP_MS) - 1);
-    }
+    // The game ended itself, and well (Escape comes only after the play): its game over's step
+    // presented nothing.
+    const gameOvers = endState === "ended" ? 1 : 0;
+    const lost = Math.max(0, ticksMissed(played) - gameOvers);
+    const timers = lateTimers(await page.evaluate(() => window.benchTimers), startMs, endMs);
     const last = played.length ? played[played.length - 1] : startMs;
     return {
       frames: played.length,
+      gameOvers,
       cpuMs,
       usedMs: (ended ? Math.min(last + STEP_MS, endMs) : endMs) - startMs,
       lost,
+      stepLateTimers: timers.stepLate,
+      timerP99Ms: timers.p99Ms,
       firstFrameMs: times[0] / 1000 - origin,
     };
   } finally {
@@ -202,18 +262,39 @@ async function measure(urls, subject, seconds) {
   const sum = (key) => starts.reduce((total, start) => total + start[key], 0);
   return {
     cpuMsPerStep: sum("cpuMs") / sum("frames"),
-    steps: (sum("frames") * seconds * 1000) / sum("usedMs"),
+    steps: ((sum("frames") + sum("gameOvers")) * seconds * 1000) / sum("usedMs"),
     lost: sum("lost"),
+    gameOvers: sum("gameOvers"),
+    stepLateTimers: sum("stepLateTimers"),
+    timerP99Ms: Math.max(...starts.map((start) => start.timerP99Ms)),
     firstFrameMs: starts[0].firstFrameMs,
     starts: starts.length,
   };
 }
 
-async function gzipBytes(site, { quiet = false } = {}) {
+// The files a first visit fetches: the page, its service worker and the set the worker keeps
+// (the game's files, the still, the manifest and the icons), which its DIGESTS name. The
+// compressed copies beside them are other forms of the same files, and what only a test loads
+// is not in that set.
+async function pageFiles(site) {
+  const worker = await readFile(join(site, "sw.js"), "utf8");
+  const digests = worker.match(/const DIGESTS = \{([^}]*)\}/);
+  if (!digests) throw new Error(`no DIGESTS in ${join(site, "sw.js")}`);
+  return ["index.html", "sw.js", ...[...digests[1].matchAll(/"([^"]+)":/g)].map((match) => match[1])];
+}
+
+// The bytes of the files a first visit fetches as the site's server sends them to a browser that
+// takes gzip (the build's .gz copy, or the file itself where it keeps none: the pictures),
+// asked of the server itself.
+async function gzipBytes(site, url, { quiet = false } = {}) {
   let total = 0;
-  for (const name of await readdir(site)) {
-    const bytes = gzipSync(await readFile(join(site, name)), { level: 9 }).length;
-    if (!quiet) console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(9)} bytes gzip-compressed`);
+  for (const name of await pageFiles(site)) {
+    const response = await fetch(new URL(name, url), { method: "HEAD", headers: { "Accept-Encoding": "gzip" },
+      signal: AbortSignal.timeout(CALL_TIMEOUT_MS) });
+    if (!response.ok) throw new Error(`${name}: the server answers ${response.status}`);
+    const bytes = Number(response.headers.get("content-length"));
+    const coding = response.headers.get("content-encoding") ?? "as it lies";
+    if (!quiet) console.log(`  ${name.padEnd(22)} ${String(bytes).padStart(9)} bytes (${coding})`);
     total += bytes;
   }
   return total;
@@ -237,14 +318,20 @@ async function main() {
   const results = Object.fromEntries(subjects.map((subject) => [subject, []]));
   const loads = [];
   const firstFrames = [];
+  let bytes = 0;
+  let otherBytes = 0;
   try {
+    console.log("Files of a first visit, as the server sends them to a browser that takes gzip:");
+    bytes = await gzipBytes(site, urls.site);
+    if (servers.other) otherBytes = await gzipBytes(process.env.BENCH_OTHER_SITE, urls.other, { quiet: true });
     for (let run = 1; run <= Number(runs); run++) {
       for (const subject of subjects) {
         loads.push(load());
         const r = await measure(urls, subject, Number(seconds));
         results[subject].push(r);
-        console.log(`run ${run} ${subject.padEnd(12)} ${r.cpuMsPerStep.toFixed(2)} CPU ms/step, ` +
-          `${r.steps.toFixed(0)} steps (${r.lost} lost, ${r.starts} starts), ` +
+        console.log(`run ${run} ${subject.padEnd(NAME_WIDTH)} ${r.cpuMsPerStep.toFixed(2)} CPU ms/step, ` +
+          `${r.steps.toFixed(0)} steps (${r.lost} lost, ${r.starts} starts, ${r.gameOvers} game overs' steps not lost), ` +
+          `${r.stepLateTimers} timers a step late (99th percentile ${r.timerP99Ms.toFixed(1)} ms late), ` +
           `first frame ${r.firstFrameMs.toFixed(0)} ms, load ${loads[loads.length - 1]}`);
       }
     }
@@ -257,32 +344,31 @@ async function main() {
   } finally {
     for (const server of Object.values(servers)) await server.close();
   }
-  console.log("\nSite files:");
-  const bytes = await gzipBytes(site);
   const sorted = [...loads].sort((a, b) => a - b);
   console.log(`\nMedians of ${runs} runs of ${seconds} s, Space once a second ` +
     `(load average ${sorted[0]} to ${sorted[sorted.length - 1]}):`);
-  console.log("subject       CPU ms/step   steps   lost   first frame ms");
+  console.log(`${"subject".padEnd(NAME_WIDTH)}  CPU ms/step   steps   lost   timers a step late   first frame ms`);
   const medians = {};
   for (const subject of subjects) {
     const of = (key) => median(results[subject].map((r) => r[key]));
     medians[subject] = of("cpuMsPerStep");
-    console.log(`${subject.padEnd(12)} ${of("cpuMsPerStep").toFixed(2).padStart(12)} ` +
+    console.log(`${subject.padEnd(NAME_WIDTH)} ${of("cpuMsPerStep").toFixed(2).padStart(12)} ` +
       `${of("steps").toFixed(0).padStart(7)} ${String(of("lost")).padStart(6)} ` +
+      `${String(of("stepLateTimers")).padStart(20)} ` +
       `${of("firstFrameMs").toFixed(0).padStart(16)}`);
   }
-  for (const [subject, base] of Object.entries(FLOORS)) {
-    if (!results[subject]?.length || !results[base]?.length) continue;
-    const paired = median(results[subject].map((r, i) => r.cpuMsPerStep - results[base][i].cpuMsPerStep));
-    console.log(`${subject} above ${base}: ${(medians[subject] - medians[base]).toFixed(2)} CPU ms/step ` +
-      `(median of the runs' differences ${paired.toFixed(2)})`);
+  for (const [subject, bases] of Object.entries(FLOORS)) {
+    for (const base of bases) {
+      if (!results[subject]?.length || !results[base]?.length) continue;
+      const paired = median(results[subject].map((r, i) => r.cpuMsPerStep - results[base][i].cpuMsPerStep));
+      console.log(`${subject} above ${base}: ${(medians[subject] - medians[base]).toFixed(2)} CPU ms/step ` +
+        `(median of the runs' differences ${paired.toFixed(2)})`);
+    }
   }
   for (const [line, ms] of firstFrames) console.log(`first frame of a first visit, ${line} line: ${ms.toFixed(0)} ms`);
-  console.log(`gzip-compressed site: ${bytes} bytes (${(bytes / 1e6).toFixed(2)} MB)`);
-  if (process.env.BENCH_OTHER_SITE) {
-    const other = await gzipBytes(process.env.BENCH_OTHER_SITE, { quiet: true });
-    console.log(`gzip-compressed other site: ${other} bytes (${(other / 1e6).toFixed(2)} MB)`);
-  }
+  const fetched = (what, total) => `${what}: ${total} bytes (${(total / 1e6).toFixed(2)} MB)`;
+  console.log(fetched("a first visit's files, gzip-compressed as the server sends them", bytes));
+  if (servers.other) console.log(fetched("the same of the other site", otherBytes));
 }
 
 await main();
