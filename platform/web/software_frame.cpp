@@ -54,14 +54,20 @@ void presentSoftwareFrame(SDL_Window* window, SDL_Renderer* renderer) {
                 const view = new Uint8ClampedArray(HEAPU8.buffer, $0, $2 * $3);
                 out.image = new ImageData(view, $2 / 4, $3);
                 if (!out.context) {
-                    const offscreen = Module.canvas.transferControlToOffscreen();
-                    for (const side of ["width", "height"]) {
-                        Object.defineProperty(Module.canvas, side, {
-                            get : () => offscreen[side],
-                            set : (size) => { offscreen[side] = size; }
-                        });
+                    let target = Module.canvas;
+                    // Browsers without OffscreenCanvas (Safari before 16.4) draw on the canvas
+                    // itself.
+                    if (target.transferControlToOffscreen) {
+                        const offscreen = target.transferControlToOffscreen();
+                        for (const side of ["width", "height"]) {
+                            Object.defineProperty(Module.canvas, side, {
+                                get : () => offscreen[side],
+                                set : (size) => { offscreen[side] = size; }
+                            });
+                        }
+                        target = offscreen;
                     }
-                    out.context = offscreen.getContext("2d", {alpha : false});
+                    out.context = target.getContext("2d", {alpha : false});
                 }
                 out.buffer = HEAPU8.buffer;
                 out.pixels = $0;

@@ -1,7 +1,9 @@
 // The frame that reaches the canvas is the frame the software renderer drew: node
 // frame_scene.mjs FOLDER serves the frame scene page (tests/web/frame_scene.cpp), which draws one
 // seeded scene into the tests' offscreen surface and into its canvas through the window, and
-// compares the canvas as shown with the offscreen frame, pixel by pixel. PASS or FAIL.
+// compares the canvas as shown with the offscreen frame, pixel by pixel: once through the
+// canvas's OffscreenCanvas, once in a browser without one (the canvas drawn on itself). PASS or
+// FAIL.
 import { CALL_TIMEOUT_MS, HEIGHT, WIDTH, countColour, launch, serve, shot } from "./lib.mjs";
 
 const WHITE = [255, 255, 255];
@@ -17,22 +19,23 @@ function rgbOf(argb) {
   return [(argb >>> 16) & 255, (argb >>> 8) & 255, argb & 255];
 }
 
-async function main() {
-  const [folder] = process.argv.slice(2);
-  const server = await serve(folder);
-  const browser = await launch();
+// Safari before 16.4, as far as the page can tell.
+function withoutOffscreenCanvas() {
+  delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+}
+
+// The failures of one scene, drawn in a new page of the browser.
+async function sceneFailures(browser, server, path) {
+  const page = await browser.newPage({ viewport: { width: WIDTH, height: HEIGHT } });
   try {
-    const page = await browser.newPage({ viewport: { width: WIDTH, height: HEIGHT } });
+    if (path.initScript) await page.addInitScript(path.initScript);
     // An error in the page may come from a timer callback, which no handler of the program sees.
     const stopped = new Promise((resolve) => page.on("pageerror", (error) => resolve(error.message)));
     await page.goto(`${server.url}frame_scene.html`, { timeout: CALL_TIMEOUT_MS });
     const drawn = page.waitForFunction(() => window.Module.sceneDrawn, null,
       { timeout: SCENE_DEADLINE_MS, polling: 100 }).then(() => null);
     const error = await Promise.race([drawn, stopped]);
-    if (error) {
-      console.log(`FAIL: the page stopped with an error: ${error}`);
-      return 1;
-    }
+    if (error) return [`the page stopped with an error: ${error}`];
     const offscreen = await page.evaluate(() => Array.from(Module.offscreenFrame));
     const canvas = await shot(page);
     const failures = [];
@@ -51,9 +54,29 @@ async function main() {
         first ??= `(${i % WIDTH}, ${Math.floor(i / WIDTH)}) shows ${shown} for ${expected}`;
       }
     }
-    console.log(`${colours} colours in the offscreen frame; ${differing} canvas pixels differ` +
+    console.log(`${path.name}: ${colours} colours in the offscreen frame; ${differing} canvas pixels differ` +
       (first ? `, the first at ${first}` : ""));
     if (differing) failures.push(`${differing} pixels of the canvas differ from the offscreen frame`);
+    return failures;
+  } finally {
+    await page.close();
+  }
+}
+
+const PATHS = [
+  { name: "through the OffscreenCanvas" },
+  { name: "without OffscreenCanvas", initScript: withoutOffscreenCanvas },
+];
+
+async function main() {
+  const [folder] = process.argv.slice(2);
+  const server = await serve(folder);
+  const browser = await launch();
+  try {
+    const failures = [];
+    for (const path of PATHS) {
+      failures.push(...(await sceneFailures(browser, server, path)).map((failure) => `${path.name}: ${failure}`));
+    }
     console.log(failures.length ? `FAIL: ${failures.join("; ")}` : "PASS");
     return failures.length ? 1 : 0;
   } finally {
