@@ -76,10 +76,15 @@ async function lighthouseRun(url) {
   }
 }
 
-// The renderer's main threads in a trace: [pid, tid] as "pid:tid".
-function mainThreads(events) {
-  return new Set(events.filter((event) => event.name === "thread_name" && event.args.name === "CrRendererMain")
-    .map((event) => `${event.pid}:${event.tid}`));
+const threadOf = (event) => `${event.pid}:${event.tid}`;
+
+// The page's main thread in a trace, as "pid:tid": the renderer's main thread that worked on the
+// page's address. Chromium runs pages of its own beside it now and then.
+function pageThreads(events, url) {
+  const main = new Set(events.filter((event) => event.name === "thread_name" && event.args.name === "CrRendererMain")
+    .map(threadOf));
+  return new Set(events.filter((event) => main.has(threadOf(event)) && JSON.stringify(event.args ?? {}).includes(url))
+    .map(threadOf));
 }
 
 // The tasks that are not inside another task of the same thread.
@@ -88,7 +93,7 @@ function outermost(tasks) {
   const kept = [];
   const endOf = {};
   for (const task of byStart) {
-    const thread = `${task.pid}:${task.tid}`;
+    const thread = threadOf(task);
     if (task.ts < (endOf[thread] ?? -Infinity)) continue;
     kept.push(task);
     endOf[thread] = task.ts + task.dur;
@@ -120,9 +125,9 @@ async function taskRun(url) {
     await startedQuietly(page);
     await sleep(PLAYED_MS);
     const { traceEvents } = JSON.parse((await browser.stopTracing()).toString());
-    const threads = mainThreads(traceEvents);
+    const threads = pageThreads(traceEvents, url);
     return outermost(traceEvents.filter((event) => TASK_NAMES.has(event.name) && event.ph === "X" &&
-      threads.has(`${event.pid}:${event.tid}`))).map((event) => event.dur / MICROSECONDS_PER_MS)
+      threads.has(threadOf(event)))).map((event) => event.dur / MICROSECONDS_PER_MS)
       .sort((a, b) => b - a);
   } finally {
     await browser.close();
