@@ -8,10 +8,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
-need_web_packages
-need_packages chromium
+need_browser_driver
 cd "$root"
-(cd tests/web && npm ci --no-audit --no-fund --silent)
 (cd bench/web && npm ci --no-audit --no-fund --silent)
 
 cmake --preset web >/dev/null

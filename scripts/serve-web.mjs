@@ -133,7 +133,12 @@ export function serve(folder, port = 0, { heard } = {}) {
     server.once("error", refuse);
     server.listen(port, HOST, () => done({
       url: `http://${HOST}:${server.address().port}/`,
-      close: () => new Promise((closed) => server.close(closed)),
+      // Ends the connections a browser still keeps open too: a test may close its server before
+      // the browser, whose kept-alive or pending requests would otherwise hold the close for ever.
+      close: () => new Promise((closed) => {
+        server.close(closed);
+        server.closeAllConnections();
+      }),
     }));
   });
 }

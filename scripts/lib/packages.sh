@@ -37,3 +37,11 @@ need_web_packages() {
     need_packages "${WEB_PACKAGES[@]}"
     command -v npm >/dev/null || need_packages npm
 }
+
+# Chromium and the browser tests' driver: playwright-core as pinned in tests/web's lock file,
+# which drives the system's chromium and downloads none.
+need_browser_driver() {
+    need_web_packages
+    need_packages chromium
+    (cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/web" && npm ci --no-audit --no-fund --silent)
+}

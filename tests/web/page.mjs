@@ -144,14 +144,19 @@ function buildOf(page) {
   return page.evaluate(() => document.documentElement.dataset.build);
 }
 
-// Waits until the service worker keeps the files of one build only, a build `wanted` accepts.
-// Resolves to that build.
+// Waits until the service worker keeps the files of one build only, a build `wanted` accepts,
+// and is active: its cache is named while it still installs, and only an active worker answers
+// the next visit. Resolves to that build.
 async function keptBuild(page, wanted) {
   const until = Date.now() + CACHE_DEADLINE_MS;
   let names = [];
   while (Date.now() < until) {
-    names = await page.evaluate(() => caches.keys());
-    const build = names.length === 1 && names[0].replace(/^schlittenpost-/, "");
+    const kept = await page.evaluate(async () => ({
+      names: await caches.keys(),
+      active: (await navigator.serviceWorker.getRegistration())?.active?.state === "activated",
+    }));
+    names = kept.names;
+    const build = kept.active && names.length === 1 && names[0].replace(/^schlittenpost-/, "");
     if (build && wanted(build)) return build;
     await sleep(LOOK_GAP_MS);
   }
