@@ -191,14 +191,15 @@ function countContexts() {
   };
 }
 
-// [how the page starts, how the test arranges it, WebGL contexts made aside on the main thread]
+// [how the page starts, how the test arranges it, whether the worker's answer is used]: where it
+// is not, the game makes one WebGL context aside on the main thread to ask itself.
 const WEBGL_LOOKS = [
-  // The game's script is held back until the worker has answered.
-  ["the page's worker tells", (page) => page.route(isGameFile("schlittenpost.js"), async (route) => {
-    await page.waitForFunction(() => typeof Module.webglRenderer === "string", null, { timeout: CALL_TIMEOUT_MS });
-    await route.continue();
-  }), 0],
-  ["no worker can tell", (page) => page.addInitScript(() => delete globalThis.OffscreenCanvas), 1],
+  ["the page's worker tells", async () => {}, true],
+  // A worker that never answers must not keep the game from starting.
+  ["the worker does not answer", (page) => page.addInitScript(() => {
+    globalThis.Worker = class { terminate() {} };
+  }), false],
+  ["no worker can tell", (page) => page.addInitScript(() => delete globalThis.OffscreenCanvas), false],
 ];
 
 const CASES = {
@@ -397,20 +398,23 @@ const CASES = {
   },
 
   // Whether WebGL draws on the CPU here (SwiftShader) is asked of WebGL once: of the page's worker
-  // while the still shows, or by the game on the main thread when no worker could tell. Either
-  // way the game draws with its software renderer, into a 2D canvas.
+  // while the still shows, or by the game on the main thread when no worker could tell (none
+  // there, or no answer in time). Either way the game draws with its software renderer, into a
+  // 2D canvas.
   async webgl_look(browser, url) {
-    for (const [how, arrange, asideExpected] of WEBGL_LOOKS) {
+    for (const [how, arrange, workerTells] of WEBGL_LOOKS) {
       const page = await (await newContext(browser, PHONE)).newPage();
       await page.addInitScript(countContexts);
       await arrange(page);
-      await page.goto(url);
+      await page.goto(url, { timeout: CALL_TIMEOUT_MS });
       await page.waitForFunction(() => window.contextsAsked.some((context) => context.startsWith("canvas:")), null,
         { timeout: CALL_TIMEOUT_MS });
       const [asked, renderer] = await page.evaluate(() => [window.contextsAsked, Module.webglRenderer]);
       console.log(`${how}: contexts ${asked.join(", ")}; the worker's renderer ${renderer}`);
       const aside = asked.filter((context) => context === "other:webgl").length;
+      const asideExpected = workerTells ? 0 : 1;
       expect(aside === asideExpected, `${how}: ${aside} WebGL contexts made on the main thread, not ${asideExpected}`);
+      expect((typeof renderer === "string") === workerTells, `${how}: the worker's answer is ${renderer}`);
       expect(asked.every((context) => context === "canvas:2d" || context === "other:webgl"),
         `${how}: the game's canvas got a context other than 2D`);
       await page.context().close();
