@@ -193,6 +193,7 @@ export async function streetDrawn(page) {
 }
 
 export async function expectStreet(page) {
+  await streetDrawn(page);
   const [first, ...later] = await pictures(page, { forMs: HOUSE_WATCH_MS });
   const hud = countColour(first, HUD_AREA, WHITE);
   const house = Math.max(0, ...later.map((picture) => countChanged(first, picture, HOUSE_AREA)));
