@@ -11,8 +11,12 @@ Picture Picture::load(const std::string& path) {
     try {
         DecodedImage image = PngDecoder::decodeFile(path);
         Picture picture(image.width, image.height, std::move(image.argb));
-        // A house first drawn in play would cost its frame a copy of the whole picture.
-        if (Display* display = Display::current()) display->prepare(picture);
+        // A house first drawn in play would cost its frame a copy of the whole picture. The copy
+        // is a step of its own too.
+        if (Display* display = Display::current()) {
+            letHostRun();
+            display->prepare(picture);
+        }
         return picture;
     } catch (const PngError& error) {
         throw PictureError(error.what());

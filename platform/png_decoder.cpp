@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csetjmp>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+
+#include "platform/host_turn.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ constexpr int ALL_BUT_ESSENTIAL_CHUNKS = -1;
 
 constexpr std::size_t MESSAGE_CAPACITY = 256;
 
+// A band holds at least one whole row of the widest picture accepted.
+static_assert(PngDecoder::BAND_PIXELS >= PngDecoder::MAX_SIDE);
+
 constexpr const char* TRUNCATED = "the file is truncated: it ends before the picture is complete";
 
 // Everything libpng's callbacks and the setjmp frame touch. Plain data only: a longjmp can
@@ -54,6 +60,9 @@ struct PngSession {
     bool masked = false;
     int passes = 1;
     std::uint8_t* pixels = nullptr;  // caller's buffer, width * height RGBA quadruples
+    // Rows read so far, counted over every pass: an interlaced picture is read passes times.
+    std::uint64_t rowsRead = 0;
+    std::uint64_t rowsPerBand = 0;
 
     char error[MESSAGE_CAPACITY] = {};
     char warnings[MESSAGE_CAPACITY] = {};  // all warnings so far, "; "-separated, cut when full
@@ -183,19 +192,26 @@ void readHeader(PngSession* session) {
     session->height = height;
 }
 
-// May longjmp. Fills session->pixels, then reads to IEND so damage after the image data
-// is noticed too.
-void readPixels(PngSession* session) {
-    const std::size_t rowBytes = std::size_t{session->width} * OUTPUT_CHANNELS;
-    for (int pass = 0; pass < session->passes; ++pass) {
-        for (png_uint_32 y = 0; y < session->height; ++y) {
-            png_read_row(session->png, session->pixels + y * rowBytes, nullptr);
-        }
-    }
-    png_read_end(session->png, session->info);
+std::uint64_t rowsToRead(const PngSession& session) {
+    return std::uint64_t{session.height} * static_cast<std::uint64_t>(session.passes);
 }
 
-enum class Stage { HEADER, PIXELS };
+// May longjmp. Fills the next band of rows of session->pixels; after the last one it reads to
+// IEND so damage after the image data is noticed too.
+void readBand(PngSession* session) {
+    const std::size_t rowBytes = std::size_t{session->width} * OUTPUT_CHANNELS;
+    const std::uint64_t total = rowsToRead(*session);
+    const std::uint64_t end = std::min(total, session->rowsRead + session->rowsPerBand);
+    for (; session->rowsRead < end; ++session->rowsRead) {
+        const std::uint64_t y = session->rowsRead % session->height;
+        png_read_row(session->png, session->pixels + y * rowBytes, nullptr);
+    }
+    if (session->rowsRead == total) {
+        png_read_end(session->png, session->info);
+    }
+}
+
+enum class Stage { HEADER, BAND };
 
 // The only frame libpng jumps back to. Its locals are plain values, and all state lives in
 // *session, so nothing is left half-destroyed when libpng gives up.
@@ -206,7 +222,7 @@ bool runStage(PngSession* session, Stage stage) {
     if (stage == Stage::HEADER) {
         readHeader(session);
     } else {
-        readPixels(session);
+        readBand(session);
     }
     return true;
 }
@@ -327,6 +343,12 @@ void checkStart(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+void readNextBand(PngSession* session) {
+    if (!runStage(session, Stage::BAND)) {
+        throwFailure(*session);
+    }
+}
+
 // The session's source is set and its signature consumed.
 DecodedImage decodeSession(PngSession* session, png_rw_ptr read) {
     ReadStruct readStruct(session, read);
@@ -341,8 +363,12 @@ DecodedImage decodeSession(PngSession* session, png_rw_ptr read) {
     // into the result and the repacking happens in place.
     static_assert(sizeof(std::uint32_t) == OUTPUT_CHANNELS);
     session->pixels = reinterpret_cast<std::uint8_t*>(image.argb.data());
-    if (!runStage(session, Stage::PIXELS)) {
-        throwFailure(*session);
+    session->rowsPerBand = static_cast<std::uint64_t>(PngDecoder::BAND_PIXELS / image.width);
+    readNextBand(session);
+    // The turns lie between libpng's calls, outside the frame it jumps back to.
+    while (session->rowsRead < rowsToRead(*session)) {
+        letHostRun();
+        readNextBand(session);
     }
 
     rgbaBytesToArgb(image.argb);

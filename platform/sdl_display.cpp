@@ -1,6 +1,7 @@
 #include "platform/sdl_display.h"
 
 #include "platform/held_keys.h"
+#include "platform/host_turn.h"
 #include "platform/software_frame.h"
 
 namespace {
@@ -113,6 +114,9 @@ void SdlDisplay::present() {
         SDL_ShowWindow(window_);
         SDL_RaiseWindow(window_);
         shown_ = true;
+        // The first frame's drawing and its hand-over, which makes the canvas's context in the
+        // browser, are steps of their own.
+        letHostRun();
     }
     if (shown_) pacer_.pace();
     if (software_ && window_) {

@@ -395,6 +395,62 @@ INSTANTIATE_TEST_SUITE_P(Handmade, ExactDecode, testing::ValuesIn(EXACT_CASES),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
+// Pictures taller than one band of rows: the rows come in several calls into libpng.
+
+constexpr int BANDED_WIDTH = 128;
+constexpr int ROWS_PER_BAND = PngDecoder::BAND_PIXELS / BANDED_WIDTH;
+constexpr int BYTE_VALUES = 256;
+
+// Every row its own colour (red and green count the rows), every column its own blue, never
+// black (which would be masked).
+std::uint32_t bandedPixel(int x, int y) {
+    return argb(255, static_cast<std::uint32_t>(y % BYTE_VALUES),
+                static_cast<std::uint32_t>(y / BYTE_VALUES), static_cast<std::uint32_t>(x + 1));
+}
+
+Picture bandedPicture(int height) {
+    std::vector<std::uint16_t> samples;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < BANDED_WIDTH; ++x) {
+            const std::uint32_t p = bandedPixel(x, y);
+            samples.insert(samples.end(), {static_cast<std::uint16_t>((p >> 16) & 0xFF),
+                                           static_cast<std::uint16_t>((p >> 8) & 0xFF),
+                                           static_cast<std::uint16_t>(p & 0xFF)});
+        }
+    }
+    return Picture(BANDED_WIDTH, height, 8, RGB, std::move(samples));
+}
+
+struct BandedCase {
+    const char* name;
+    int height;
+};
+
+const BandedCase BANDED_CASES[] = {
+    {"EndsInsideABand", 3 * ROWS_PER_BAND + 5},
+    {"EndsOnABandsEdge", 2 * ROWS_PER_BAND},
+    {"OneRowIntoTheSecondBand", ROWS_PER_BAND + 1},
+};
+
+class BandedDecode : public testing::TestWithParam<BandedCase> {};
+
+TEST_P(BandedDecode, GivesEveryRowOnceInItsPlace) {
+    const int height = GetParam().height;
+    const DecodedImage image = decode(encode(bandedPicture(height)));
+    ASSERT_EQ(image.height, height);
+    ASSERT_EQ(image.argb.size(), std::size_t{BANDED_WIDTH} * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < BANDED_WIDTH; ++x) {
+            ASSERT_EQ(image.argb[static_cast<std::size_t>(y) * BANDED_WIDTH + x], bandedPixel(x, y))
+                << "at (" << x << ", " << y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Handmade, BandedDecode, testing::ValuesIn(BANDED_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
 // Damaged data made here.
 
 // A small palette picture with ancillary chunks on both sides of the image data.

@@ -76,10 +76,15 @@ async function lighthouseRun(url) {
   }
 }
 
-// The renderer's main threads in a trace: [pid, tid] as "pid:tid".
-function mainThreads(events) {
-  return new Set(events.filter((event) => event.name === "thread_name" && event.args.name === "CrRendererMain")
-    .map((event) => `${event.pid}:${event.tid}`));
+const threadOf = (event) => `${event.pid}:${event.tid}`;
+
+// The page's main thread in a trace, as "pid:tid": the renderer's main thread that worked on the
+// page's address. Chromium runs pages of its own beside it now and then.
+function pageThreads(events, url) {
+  const main = new Set(events.filter((event) => event.name === "thread_name" && event.args.name === "CrRendererMain")
+    .map(threadOf));
+  return new Set(events.filter((event) => main.has(threadOf(event)) && JSON.stringify(event.args ?? {}).includes(url))
+    .map(threadOf));
 }
 
 // The tasks that are not inside another task of the same thread.
@@ -88,7 +93,7 @@ function outermost(tasks) {
   const kept = [];
   const endOf = {};
   for (const task of byStart) {
-    const thread = `${task.pid}:${task.tid}`;
+    const thread = threadOf(task);
     if (task.ts < (endOf[thread] ?? -Infinity)) continue;
     kept.push(task);
     endOf[thread] = task.ts + task.dur;
@@ -110,7 +115,9 @@ async function startedQuietly(page) {
   throw new Error(`the game did not start within ${CALL_TIMEOUT_MS} ms`);
 }
 
-// The page's main-thread tasks, longest first, in ms.
+// The page's main-thread tasks in ms, longest first: { wall, cpu }, each sorted by itself. The
+// main thread's own CPU time does not count the waits for a core of a busy machine (nor for
+// the GPU process).
 async function taskRun(url) {
   const browser = await launch();
   try {
@@ -120,10 +127,11 @@ async function taskRun(url) {
     await startedQuietly(page);
     await sleep(PLAYED_MS);
     const { traceEvents } = JSON.parse((await browser.stopTracing()).toString());
-    const threads = mainThreads(traceEvents);
-    return outermost(traceEvents.filter((event) => TASK_NAMES.has(event.name) && event.ph === "X" &&
-      threads.has(`${event.pid}:${event.tid}`))).map((event) => event.dur / MICROSECONDS_PER_MS)
-      .sort((a, b) => b - a);
+    const threads = pageThreads(traceEvents, url);
+    const tasks = outermost(traceEvents.filter((event) => TASK_NAMES.has(event.name) && event.ph === "X" &&
+      threads.has(threadOf(event))));
+    const longestFirst = (key) => tasks.map((event) => (event[key] ?? 0) / MICROSECONDS_PER_MS).sort((a, b) => b - a);
+    return { wall: longestFirst("dur"), cpu: longestFirst("tdur") };
   } finally {
     await browser.close();
   }
@@ -177,10 +185,12 @@ async function main() {
       lighthouse.push(figures);
     }
     for (let i = 1; i <= Number(runs); i++) {
-      const durations = await taskRun(server.url);
-      console.log(`tasks run ${i}: longest ${durations.slice(0, LONGEST_SHOWN).map((ms) => ms.toFixed(0)).join(", ")} ms; ` +
-        `${durations.filter((ms) => ms > LONG_TASK_MS).length} over ${LONG_TASK_MS} ms`);
-      tasks.push(durations);
+      const run = await taskRun(server.url);
+      for (const [what, durations] of Object.entries(run)) {
+        console.log(`tasks run ${i}, ${what}: longest ${durations.slice(0, LONGEST_SHOWN).map((ms) => ms.toFixed(0)).join(", ")} ms; ` +
+          `${durations.filter((ms) => ms > LONG_TASK_MS).length} over ${LONG_TASK_MS} ms`);
+      }
+      tasks.push(run);
     }
     for (let i = 1; i <= Number(runs); i++) {
       const sent = await secondVisit(server.url, answers);
@@ -197,10 +207,12 @@ async function main() {
   for (const [name, , unit] of AUDITS) console.log(`  ${name}: ${show(median(lighthouse.map((f) => f[name])), unit)}`);
   console.log(`  long tasks (simulated): ${median(lighthouse.map((f) => f["long tasks"]))}`);
   console.log("Main-thread tasks on this machine, unthrottled, until the game has played 2 s:");
-  for (let rank = 0; rank < LONGEST_SHOWN; rank++) {
-    console.log(`  longest ${rank + 1}: ${median(tasks.map((durations) => durations[rank] ?? 0)).toFixed(0)} ms`);
+  for (const [what, label] of [["wall", "time taken"], ["cpu", "the main thread's CPU time"]]) {
+    const runs = tasks.map((run) => run[what]);
+    const longest = [...Array(LONGEST_SHOWN).keys()].map((rank) => median(runs.map((d) => d[rank] ?? 0)).toFixed(0));
+    console.log(`  ${label}: longest ${longest.join(", ")} ms; ` +
+      `${median(runs.map((d) => d.filter((ms) => ms > LONG_TASK_MS).length))} over ${LONG_TASK_MS} ms`);
   }
-  console.log(`  tasks over ${LONG_TASK_MS} ms: ${median(tasks.map((d) => d.filter((ms) => ms > LONG_TASK_MS).length))}`);
   console.log("Second visit, sent by the server:");
   console.log(`  answers: ${median(visits.map((sent) => sent.length))}, ` +
     `bytes: ${median(visits.map((sent) => sent.reduce((sum, { bytes }) => sum + bytes, 0)))}`);

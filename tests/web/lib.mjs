@@ -181,7 +181,19 @@ const HUD_PIXELS = 40;
 const HOUSE_AREA = [700, 250, 300, 400];
 const HOUSE_CHANGE = 3000;
 const HOUSE_WATCH_MS = 4000;
+// Waits until the game has drawn its first frames: the page shows the canvas as soon as the game's
+// runtime starts, before the game has loaded its pictures and drawn.
+const STREET_DEADLINE_MS = 60_000;
+export async function streetDrawn(page) {
+  const until = Date.now() + STREET_DEADLINE_MS;
+  while (Date.now() < until) {
+    if (countColour(decodePng(await rawShot(page)), HUD_AREA, WHITE) >= HUD_PIXELS) return;
+  }
+  throw new Failure(`the game drew no HUD within ${STREET_DEADLINE_MS} ms`);
+}
+
 export async function expectStreet(page) {
+  await streetDrawn(page);
   const [first, ...later] = await pictures(page, { forMs: HOUSE_WATCH_MS });
   const hud = countColour(first, HUD_AREA, WHITE);
   const house = Math.max(0, ...later.map((picture) => countChanged(first, picture, HOUSE_AREA)));
