@@ -184,10 +184,23 @@ const BROKEN_LOADS = [
 // canvas and "other:webgl" for one made aside.
 function countContexts() {
   window.contextsAsked = [];
-  const ask = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (kind, ...options) {
-    window.contextsAsked.push(`${this.id || "other"}:${kind}`);
-    return ask.call(this, kind, ...options);
+  const counted = (canvas, name) => {
+    const ask = canvas.getContext;
+    return function (kind, ...options) {
+      window.contextsAsked.push(`${name(this)}:${kind}`);
+      return ask.call(this, kind, ...options);
+    };
+  };
+  const nameOf = (canvas) => canvas.id || "other";
+  HTMLCanvasElement.prototype.getContext = counted(HTMLCanvasElement.prototype, nameOf);
+  // The game's frames go through the canvas's OffscreenCanvas where there is one: its context
+  // counts as the canvas's own.
+  const handOver = HTMLCanvasElement.prototype.transferControlToOffscreen;
+  HTMLCanvasElement.prototype.transferControlToOffscreen = function () {
+    const offscreen = handOver.call(this);
+    const name = nameOf(this);
+    offscreen.getContext = counted(offscreen, () => name);
+    return offscreen;
   };
 }
 
