@@ -250,7 +250,10 @@ async function firstFrame(url, line) {
     }
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     // The game writes its first frame's line at once; ending it sooner would leave none.
-    const [firstLine] = await until(page, frameLog, SLOW_LOAD_TIMEOUT_MS);
+    const [firstLine] = await until(page, async () => {
+      const lines = await frameLog(page);
+      return lines.length > 0 && lines;
+    }, SLOW_LOAD_TIMEOUT_MS);
     const origin = await page.evaluate(() => performance.timeOrigin);
     return Number(firstLine.split(" ")[0]) / 1000 - origin;
   } finally {
