@@ -1,12 +1,14 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-// The page's keys and focus, called by the page's script (packaging/web/index.html), and queued as
-// SDL's events for the display to hand to the keyboard. Before the game's window is open SDL's
-// queue is not running and they are dropped, as a window's events would be.
+// The page's keys and focus, called by the page's script (packaging/web/index.html) once the
+// game runs, and queued as SDL's events for the display to hand to the keyboard. The page shows
+// the game while it still loads its pictures: a key pressed or held then waits in the queue for
+// the window, rather than being lost.
 
 namespace {
 void push(SDL_Event& event) {
+    if (!SDL_WasInit(SDL_INIT_EVENTS) && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) return;
     event.common.timestamp = SDL_GetTicks();
     SDL_PushEvent(&event);
 }
