@@ -86,7 +86,6 @@ const CASES = {
   },
 
   // Holding Escape ends the game: the page says so, offers a new game, and the canvas stands still.
-  // The game hears keys once it draws: a press while it still loads its pictures is dropped.
   async escape_ends(browser, url) {
     const page = await openGame(browser, url);
     await streetDrawn(page);
