@@ -1,5 +1,6 @@
 #include "platform/sdl_display.h"
 
+#include "platform/display_error.h"
 #include "platform/held_keys.h"
 #include "platform/host_turn.h"
 #include "platform/software_frame.h"
@@ -22,6 +23,10 @@ TextureFormats textureFormatsFor(SDL_Renderer* renderer, SDL_Window* window,
 }
 }  // namespace
 
+std::string sdlFailure(const std::string& what) {
+    return what + ": " + SDL_GetError();
+}
+
 SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* renderer)
     : window_(window),
       surface_(surface),
@@ -30,6 +35,18 @@ SdlDisplay::SdlDisplay(SDL_Window* window, SDL_Surface* surface, SDL_Renderer* r
       pacer_(Clock::system()),
       software_(isSoftware(renderer)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::onSurface(int width, int height, Uint32 format) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    if (!surface) throw DisplayError(sdlFailure("cannot make an offscreen surface"));
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        const std::string reason = sdlFailure("cannot draw offscreen");
+        SDL_FreeSurface(surface);
+        throw DisplayError(reason);
+    }
+    return std::make_unique<SdlDisplay>(nullptr, surface, renderer);
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -110,17 +127,19 @@ void SdlDisplay::drawCell(const Picture& picture, int cellX, int cellY, int cell
 }
 
 void SdlDisplay::present() {
-    if (window_ && !hidden_ && !shown_) {
-        SDL_ShowWindow(window_);
-        SDL_RaiseWindow(window_);
+    if (shownToPlayer() && !shown_) {
+        if (window_) {
+            SDL_ShowWindow(window_);
+            SDL_RaiseWindow(window_);
+        }
         shown_ = true;
         // The first frame's drawing and its hand-over, which makes the canvas's context in the
         // browser, are steps of their own.
         letHostRun();
     }
     if (shown_) pacer_.pace();
-    if (software_ && window_) {
-        presentSoftwareFrame(window_, renderer_);
+    if (software_ && shown_) {
+        presentSoftwareFrame(window_, softwareOutput(), renderer_);
     } else {
         SDL_RenderPresent(renderer_);
     }
@@ -136,7 +155,7 @@ void SdlDisplay::prepare(const Picture& picture) {
 }
 
 void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
-    if (!window_ || hidden_) return;
+    if (!shownToPlayer()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -12,6 +13,9 @@
 #include "platform/frame_pacer.h"
 #include "platform/texture_cache.h"
 #include "platform/turner.h"
+
+// A DisplayError's text: what failed, and SDL's reason.
+std::string sdlFailure(const std::string& what);
 
 // A display drawn by an SDL renderer: into a window, or into a surface of its own for tests.
 class SdlDisplay final : public Display {
@@ -22,8 +26,15 @@ class SdlDisplay final : public Display {
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
+    // SDL's software renderer drawing into a surface of its own, in the given pixel format;
+    // throws DisplayError when SDL cannot make them.
+    static std::unique_ptr<SdlDisplay> onSurface(int width, int height, Uint32 format);
+
     // A window that is never shown: its frames are only read back by tests.
     void keepHidden() { hidden_ = true; }
+    // A surface that stands for a window: the target shows each frame presented (the browser's
+    // page) and hands the display its key and focus events through SDL's event queue.
+    void showOnHost() { onHost_ = true; }
 
     void clear() override;
     void draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
@@ -46,6 +57,8 @@ class SdlDisplay final : public Display {
     static bool drawsAsRuns(const Picture& picture, const DrawRect& target, DrawTint tint);
     void drawRunsInSoftware(SDL_Surface* output, const Picture& picture, const DrawRect& target);
     void drawn() { readBack_.clear(); }
+    // Whether a player sees the frames, and the display hears the keys.
+    bool shownToPlayer() const { return (window_ && !hidden_) || onHost_; }
 
     SDL_Window* window_;
     SDL_Surface* surface_;
@@ -57,5 +70,6 @@ class SdlDisplay final : public Display {
     bool software_ = false;
     bool shown_ = false;
     bool hidden_ = false;
+    bool onHost_ = false;
     std::vector<std::uint32_t> readBack_;  // the drawn frame, read from the renderer for tests
 };

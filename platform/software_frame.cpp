@@ -2,6 +2,6 @@
 
 #include <SDL.h>
 
-void presentSoftwareFrame(SDL_Window*, SDL_Renderer* renderer) {
+void presentSoftwareFrame(SDL_Window*, SDL_Surface*, SDL_Renderer* renderer) {
     SDL_RenderPresent(renderer);
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the web build (tests/web/bench.mjs): the whole browser's CPU per step, steps in 60 s
-# and the time from navigation to the first frame in headless chromium, for SDL's software
-# renderer and for WebGL, each beside a bare page that only hands frames to a canvas
-# (bench/web/floor.html), BENCH_RUNS (3) runs each of BENCH_SECONDS (60), with medians; and the
+# and the time from navigation to the first frame in headless chromium, for the game beside a
+# bare page that only hands frames to a canvas (bench/web/floor.html), also from a worker as the
+# game's page does, BENCH_RUNS (3) runs each of BENCH_SECONDS (60), with medians; and the
 # bytes of a first visit's files as the server sends them gzip-compressed. BENCH_BUILD=1 first
 # times a build from nothing (dependencies included, in a cache of its own) and a rebuild after
 # one source changes. Figures, not a test.

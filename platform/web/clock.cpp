@@ -1,19 +1,16 @@
 #include "platform/clock.h"
 
-#include <SDL.h>
 #include <emscripten.h>
 
 namespace {
 constexpr double MICROSECONDS_PER_MILLISECOND = 1000.0;
 
-// The browser's clock, and sleeps that hand the main thread back to the browser (the build
-// links with ASYNCIFY): a thread sleep here would freeze the page, events and drawing included.
-// These are the game's only waits. SDL would sleep too, after each WebGL frame: a second return
-// to the browser in every step, from functions that ASYNCIFY leaves alone (platform/web/waits.txt).
+// The browser's clock, and sleeps that hand the thread back to the browser (the build links with
+// ASYNCIFY): a thread sleep here would freeze the page or the game's worker, its messages and
+// frames included.
+// These are the game's only waits.
 class BrowserClock final : public Clock {
    public:
-    BrowserClock() { SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0"); }
-
     std::uint64_t milliseconds() override { return static_cast<std::uint64_t>(sinceStart()); }
     // The browser's timers count whole milliseconds: the base class rounds finer sleeps up.
     void sleep(std::uint32_t milliseconds) override { emscripten_sleep(milliseconds); }

@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace {
-// A pixel of SDL's framebuffer here is red, green, blue and a fourth byte, in the canvas's order.
+// A pixel of the frame is red, green, blue and a fourth byte, in the canvas's order.
 constexpr std::uint32_t OPAQUE_ALPHA = 0xff000000u;
 constexpr std::uint64_t OPAQUE_PAIR = 0xff000000ff000000ull;
 
@@ -33,42 +33,21 @@ void makeOpaque(SDL_Surface* frame) {
 }
 }  // namespace
 
-// SDL's own presentation copies the framebuffer to the canvas pixel by pixel in JavaScript. The
-// canvas can take it straight from the wasm memory instead, in one putImageData.
-// The frames go through the canvas's OffscreenCanvas: they reach the compositor on their own,
-// where a plain canvas has the page commit each frame on the main thread, which there waits for
-// the compositor's thread and, on a busy machine, makes the next tick's wait end late. SDL still
-// sizes the canvas (to nothing when the window closes), which a canvas handed over refuses: its
-// size now reads and sets the OffscreenCanvas's.
-void presentSoftwareFrame(SDL_Window* window, SDL_Renderer* renderer) {
+// The frame goes to Module.canvas in one putImageData straight from the wasm memory. The canvas
+// is the page's own where the game runs in the page, or its OffscreenCanvas where the game runs in
+// a worker: either way the frames reach the compositor without the page's main thread.
+void presentSoftwareFrame(SDL_Window*, SDL_Surface* frame, SDL_Renderer* renderer) {
     SDL_RenderFlush(renderer);
-    SDL_Surface* frame = SDL_GetWindowSurface(window);
-    if (!frame) return;
     makeOpaque(frame);
     // The view is made again only when the memory has grown (its buffer is then a new one) or
-    // the framebuffer has moved.
+    // the frame has moved.
     EM_ASM(
         {
             const out = Module.softwareFrame || (Module.softwareFrame = {});
             if (out.buffer !== HEAPU8.buffer || out.pixels !== $0) {
                 const view = new Uint8ClampedArray(HEAPU8.buffer, $0, $2 * $3);
                 out.image = new ImageData(view, $2 / 4, $3);
-                if (!out.context) {
-                    let target = Module.canvas;
-                    // Browsers without OffscreenCanvas (Safari before 16.4) draw on the canvas
-                    // itself.
-                    if (target.transferControlToOffscreen) {
-                        const offscreen = target.transferControlToOffscreen();
-                        for (const side of ["width", "height"]) {
-                            Object.defineProperty(Module.canvas, side, {
-                                get : () => offscreen[side],
-                                set : (size) => { offscreen[side] = size; }
-                            });
-                        }
-                        target = offscreen;
-                    }
-                    out.context = target.getContext("2d", {alpha : false});
-                }
+                out.context = out.context || Module.canvas.getContext("2d", {alpha : false});
                 out.buffer = HEAPU8.buffer;
                 out.pixels = $0;
             }

@@ -19,8 +19,7 @@ function(web_link_options target waits)
         -sASYNCIFY
         -sASYNCIFY_STACK_SIZE=65536
         -sASYNCIFY_ONLY=@${waits}
-        -sALLOW_MEMORY_GROWTH
-        -sENVIRONMENT=web)
+        -sALLOW_MEMORY_GROWTH)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${waits})
 endfunction()
 
@@ -29,6 +28,10 @@ target_link_options(schlittenpost PRIVATE
     --preload-file ${CMAKE_SOURCE_DIR}/media@/media
     # Returning from main() ends the program: the page hears of it through Module.onExit.
     -sEXIT_RUNTIME
+    # The page runs the game in a worker, or in the page itself where a worker cannot draw, and
+    # sends it the keys (platform/web/page_input.cpp).
+    -sENVIRONMENT=web,worker
+    -sEXPORTED_FUNCTIONS=_main,_pageKey,_pageFocus
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
@@ -104,9 +107,9 @@ if(TARGET unit_tests)
     add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
         escape_ends broken_picture game_over_ends)
     # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading,
-    # the server's compression, the look at WebGL.
+    # the server's compression.
     add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
-        slow_line load_fails compressed webgl_look)
+        slow_line load_fails compressed)
 
     # The tests' own pages: their assertions stop a page whose wait is reached through an
     # unlisted function. A page that plays through the tests' harness waits in its code too.
@@ -130,7 +133,7 @@ if(TARGET unit_tests)
         set_target_properties(web_${name} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js
             RUNTIME_OUTPUT_DIRECTORY ${folder})
         web_link_options(web_${name} ${waits})
-        target_link_options(web_${name} PRIVATE -sASSERTIONS ${ARGN}
+        target_link_options(web_${name} PRIVATE -sASSERTIONS -sENVIRONMENT=web ${ARGN}
             --preload-file ${CMAKE_SOURCE_DIR}/media@/page/media)
         add_custom_command(OUTPUT ${folder}/${name}.html
             COMMAND ${CMAKE_COMMAND} -E copy_if_different

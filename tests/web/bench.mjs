@@ -2,19 +2,19 @@
 //   node bench.mjs SITE_FOLDER FLOOR_FOLDER [RUNS] [SECONDS]
 // Each run gives every subject SECONDS (60) of play in a fresh browser, the subjects taken in
 // turn so that a busy machine weighs on all of them alike, with Space pressed once a second:
-//   game           the game on SDL's software renderer, drawing into a 2D canvas (chosen here)
+//   game           the game in its worker on SDL's software renderer, drawing into the canvas's
+//                  OffscreenCanvas
 //   floor          bench/web/floor.html: a page that only hands a 1000 x 650 frame to a 2D canvas
 //                  40 times a second, the browser's own cost of showing such frames
-//   floor-offscreen-scaled  the same through the canvas's OffscreenCanvas, as the game hands its
-//                  frames over, shown as large as the game page shows its canvas: the floor the
-//                  game is weighed against
-//   game-webgl     the game on WebGL (SDL's OpenGL ES 2 renderer), here on SwiftShader
-//   floor-webgl    the floor page through a WebGL texture
+//   floor-worker-scaled  the same from a worker through the canvas's OffscreenCanvas, as the
+//                  game's page runs the game, shown as large as the game page shows its canvas:
+//                  the floor the game is weighed against
 // BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
 // game page's rounded, clipped, shadowed frame, floor-scaled the floor's canvas shown larger than
 // it draws as the game page shows it, floor-page both, floor-alpha the floor on a canvas with alpha,
-// floor-offscreen the floor through the canvas's OffscreenCanvas shown at 1000 x 650,
-// other and other-webgl the game of another build whose site folder BENCH_OTHER_SITE names.
+// floor-offscreen the floor through the canvas's OffscreenCanvas on the page's main thread shown
+// at 1000 x 650, floor-offscreen-scaled the same shown at the game page's size, other the game of
+// another build whose site folder BENCH_OTHER_SITE names.
 // Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
 // still busy with the page it has just shown, and compiles the game's wasm anew where it runs
 // hot. A game over (misses cost play time) starts a new game at once, as the desktop bench does,
@@ -39,31 +39,29 @@ import { readFileSync, readdirSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { loadavg } from "node:os";
 import { join } from "node:path";
-import { CALL_TIMEOUT_MS, launch, serve, sleep } from "./lib.mjs";
+import { CALL_TIMEOUT_MS, gameScope, launch, serve, sleep } from "./lib.mjs";
 
 const SUBJECTS = {
-  game: { page: "site", query: "?renderer=software&framelog" },
+  game: { page: "site", query: "?framelog" },
   floor: { page: "floor", query: "" },
-  "game-webgl": { page: "site", query: "?renderer=opengles2&framelog" },
-  "floor-webgl": { page: "floor", query: "?webgl" },
   "floor-framed": { page: "floor", query: "?framed" },
   "floor-alpha": { page: "floor", query: "?alpha" },
   "floor-offscreen": { page: "floor", query: "?offscreen" },
   "floor-scaled": { page: "floor", query: "?scaled" },
   "floor-offscreen-scaled": { page: "floor", query: "?offscreen&scaled" },
+  "floor-worker-scaled": { page: "floor", query: "?worker&scaled" },
   "floor-page": { page: "floor", query: "?framed&scaled" },
   // The game of another build (BENCH_OTHER_SITE), to compare two builds in one run.
-  other: { page: "other", query: "?renderer=software&framelog" },
-  "other-webgl": { page: "other", query: "?renderer=opengles2&framelog" },
+  other: { page: "other", query: "?framelog" },
 };
 // The widest subject's name, so that the figures stand in columns.
 const NAME_WIDTH = Math.max(...Object.keys(SUBJECTS).map((name) => name.length));
-const DEFAULT_SUBJECTS = "game,floor,floor-offscreen-scaled,game-webgl,floor-webgl";
+const DEFAULT_SUBJECTS = "game,floor,floor-worker-scaled";
 // What each subject is weighed against, where the run has it.
-const GAME_FLOORS = ["floor", "floor-scaled", "floor-offscreen-scaled"];
-const FLOORS = { game: GAME_FLOORS, "game-webgl": ["floor-webgl"], "floor-framed": ["floor"],
-  "floor-alpha": ["floor"], "floor-offscreen": ["floor"], "floor-scaled": ["floor"], "floor-page": ["floor"],
-  "floor-offscreen-scaled": ["floor-offscreen"], other: GAME_FLOORS, "other-webgl": ["floor-webgl"] };
+const GAME_FLOORS = ["floor", "floor-scaled", "floor-offscreen-scaled", "floor-worker-scaled"];
+const FLOORS = { game: GAME_FLOORS, "floor-framed": ["floor"], "floor-alpha": ["floor"], "floor-offscreen": ["floor"],
+  "floor-scaled": ["floor"], "floor-page": ["floor"], "floor-offscreen-scaled": ["floor-offscreen"],
+  "floor-worker-scaled": ["floor-offscreen-scaled"], other: GAME_FLOORS };
 const LOG = "/frames.log";
 const STEP_MS = 25;
 const PRESS_EVERY_MS = 1000;
@@ -121,14 +119,14 @@ function browserCpuMs() {
   return total / CLOCK_TICKS_PER_MS;
 }
 
-// Put into every page before its own scripts: when each timer was due and when it fired (ms of
-// the wall clock). The game's waits and the floor's frames are all such timers, so a step lost
-// shows as a timer that fired a whole step late, or as one that fired on time followed by work
-// that ran past the next tick.
+// Put where the frames are made (the page or its worker) once they come: when each timer was due
+// and when it fired (ms of the wall clock). The game's waits and the floor's frames are all such
+// timers, so a step lost shows as a timer that fired a whole step late, or as one that fired on
+// time followed by work that ran past the next tick.
 function recordTimers() {
-  const timers = (window.benchTimers = []);
-  const setTimer = window.setTimeout.bind(window);
-  window.setTimeout = (callback, delay = 0, ...args) => {
+  const timers = (globalThis.benchTimers = []);
+  const setTimer = globalThis.setTimeout.bind(globalThis);
+  globalThis.setTimeout = (callback, delay = 0, ...args) => {
     const due = performance.timeOrigin + performance.now() + Math.max(0, Number(delay) || 0);
     return setTimer((...given) => {
       timers.push([due, performance.timeOrigin + performance.now()]);
@@ -152,27 +150,41 @@ function ticksMissed(frameMs) {
   return Math.max(0, ticks - frameMs.length);
 }
 
-// The wall-clock times (µs) of the frames the page presented, and when its navigation started.
-async function frameTimes(page, subject) {
-  if (SUBJECTS[subject].page === "floor") {
-    return page.evaluate(() => ({ times: window.frameTimes, origin: performance.timeOrigin }));
+// The game's frame log of a page (its lines so far), read from the game's file system where the
+// game runs.
+function frameLog(page) {
+  return gameScope(page).evaluate((path) => {
+    const file = globalThis.Module?.FS?.analyzePath(path).object;
+    return file?.usedBytes > 0 ? new TextDecoder().decode(Module.FS.readFile(path)).trim().split("\n") : [];
+  }, LOG);
+}
+
+// Asks `look(page)` until it answers something true, cheaply, and resolves to that answer.
+async function until(page, look, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    const answer = await look(page);
+    if (answer) return answer;
+    await sleep(LOOK_EVERY_MS);
   }
+  throw new Error(`no frame within ${timeoutMs} ms`);
+}
+
+// The wall-clock times (µs) of the frames the page presented.
+async function frameTimes(page, subject) {
+  if (SUBJECTS[subject].page === "floor") return gameScope(page).evaluate(() => globalThis.frameTimes);
   // Escape ends the game, which closes its log: every frame is then in the file.
   await page.keyboard.down("Escape");
   await page.waitForFunction(() => document.body.dataset.state, null, { timeout: CALL_TIMEOUT_MS });
-  return page.evaluate((path) => ({
-    times: new TextDecoder().decode(Module.FS.readFile(path)).trim().split("\n")
-      .map((line) => Number(line.split(" ")[0])),
-    origin: performance.timeOrigin,
-  }), LOG);
+  return (await frameLog(page)).map((line) => Number(line.split(" ")[0]));
 }
 
-function waitForFirstFrame(page, subject) {
+// Waits for the first frame, where the floor's frames or the game's are made.
+function firstFrameShown(page, subject) {
   if (SUBJECTS[subject].page === "floor") {
-    return page.waitForFunction(() => window.frameTimes && window.frameTimes.length > 0, null,
-      { timeout: CALL_TIMEOUT_MS });
+    return until(page, () => gameScope(page).evaluate(() => globalThis.frameTimes?.length > 0), CALL_TIMEOUT_MS);
   }
-  return page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
+  return until(page, async () => (await frameLog(page)).length > 0, CALL_TIMEOUT_MS);
 }
 
 // One start of a page, played for at most budgetMs or until the game ends. Returns the frames
@@ -181,9 +193,9 @@ async function playOnce(url, subject, budgetMs) {
   const browser = await launch();
   try {
     const page = await browser.newPage({ viewport: VIEWPORT });
-    await page.addInitScript(recordTimers);
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
-    await waitForFirstFrame(page, subject);
+    await firstFrameShown(page, subject);
+    await gameScope(page).evaluate(recordTimers);
     await sleep(WARMUP_S * 1000);
     const cpuBefore = browserCpuMs();
     const startMs = Date.now();
@@ -201,13 +213,14 @@ async function playOnce(url, subject, budgetMs) {
     const cpuMs = browserCpuMs() - cpuBefore;
     const endMs = Date.now();
     const ended = Boolean(endState);
-    const { times, origin } = await frameTimes(page, subject);
+    const times = await frameTimes(page, subject);
+    const origin = await page.evaluate(() => performance.timeOrigin);
     const played = times.map((us) => us / 1000).filter((ms) => ms >= startMs && ms < endMs);
     // The game ended itself, and well (Escape comes only after the play): its game over's step
     // presented nothing.
     const gameOvers = endState === "ended" ? 1 : 0;
     const lost = Math.max(0, ticksMissed(played) - gameOvers);
-    const timers = lateTimers(await page.evaluate(() => window.benchTimers), startMs, endMs);
+    const timers = lateTimers(await gameScope(page).evaluate(() => globalThis.benchTimers), startMs, endMs);
     const last = played.length ? played[played.length - 1] : startMs;
     return {
       frames: played.length,
@@ -237,12 +250,11 @@ async function firstFrame(url, line) {
     }
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     // The game writes its first frame's line at once; ending it sooner would leave none.
-    await page.waitForFunction((path) => window.Module?.FS?.analyzePath(path).object?.usedBytes > 0, LOG,
-      { timeout: SLOW_LOAD_TIMEOUT_MS, polling: 50 });
-    const { firstLine, origin } = await page.evaluate((path) => ({
-      firstLine: new TextDecoder().decode(Module.FS.readFile(path)).split("\n")[0],
-      origin: performance.timeOrigin,
-    }), LOG);
+    const [firstLine] = await until(page, async () => {
+      const lines = await frameLog(page);
+      return lines.length > 0 && lines;
+    }, SLOW_LOAD_TIMEOUT_MS);
+    const origin = await page.evaluate(() => performance.timeOrigin);
     return Number(firstLine.split(" ")[0]) / 1000 - origin;
   } finally {
     await browser.close();

@@ -5,8 +5,8 @@
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  HEIGHT, WIDTH, countChanged, countColour, endState, expect, expectStreet, openGame, pictures, rawShot, runCase,
-  shot, sleep, streetDrawn, withSiteCopy,
+  HEIGHT, WIDTH, countChanged, countColour, endState, expect, expectStreet, gameScope, openGame, pictures, rawShot,
+  runCase, shot, sleep, streetDrawn, withSiteCopy,
 } from "./lib.mjs";
 import { decodePng } from "./png.mjs";
 
@@ -28,6 +28,14 @@ const GAME_OVER_PICTURES_KEPT = 60;
 const END_DEADLINE_MS = 30_000;
 const BROKEN_PICTURE = "/media/house3.png";
 const PHONE = "Pixel 7 landscape";
+// [where the game runs, how the test arranges it, whether that is a worker]
+const GAME_PLACES = [
+  ["in its worker", async () => {}, true],
+  ["on the page (no OffscreenCanvas)", (page) => page.addInitScript(() => {
+    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+    delete globalThis.OffscreenCanvas;
+  }), false],
+];
 
 async function presentFalls(page, press) {
   await streetDrawn(page);
@@ -53,15 +61,21 @@ const CASES = {
     await expectStreet(page);
   },
 
-  // Space drops a present, and the browser does not scroll the page for it.
+  // Space drops a present, and the browser does not scroll the page for it: with the game in its
+  // worker, and on the page itself where the browser cannot hand the canvas to a worker.
   async space_drops_present(browser, url) {
-    const page = await openGame(browser, url);
-    await page.evaluate(() => window.addEventListener("keydown", (event) => {
-      window.spaceKeptFromPage = event.defaultPrevented;
-    }));
-    await presentFalls(page, () => page.keyboard.press("Space"));
-    const kept = await page.evaluate(() => [window.spaceKeptFromPage, window.scrollY]);
-    expect(kept[0] === true && kept[1] === 0, "Space reached the page (it would scroll)");
+    for (const [where, arrange, inWorker] of GAME_PLACES) {
+      console.log(`the game ${where}:`);
+      const page = await openGame(browser, url, { arrange });
+      await page.evaluate(() => window.addEventListener("keydown", (event) => {
+        window.spaceKeptFromPage = event.defaultPrevented;
+      }));
+      await presentFalls(page, () => page.keyboard.press("Space"));
+      const kept = await page.evaluate(() => [window.spaceKeptFromPage, window.scrollY]);
+      expect(kept[0] === true && kept[1] === 0, `${where}: Space reached the page (it would scroll)`);
+      expect((gameScope(page) !== page) === inWorker, `${where}: the game runs elsewhere`);
+      await page.context().close();
+    }
   },
 
   // On a phone held sideways, a tap on the game counts as a press of Space.
@@ -74,6 +88,7 @@ const CASES = {
   // Holding Escape ends the game: the page says so, offers a new game, and the canvas stands still.
   async escape_ends(browser, url) {
     const page = await openGame(browser, url);
+    await streetDrawn(page);
     await page.keyboard.down("Escape");
     const state = await endState(page, END_DEADLINE_MS);
     await page.keyboard.up("Escape");

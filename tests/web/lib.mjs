@@ -63,12 +63,14 @@ export function gameStarted(page) {
   return page.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
 }
 
-// Opens the page on the device (a desktop window unless named) and waits until the game runs.
-// In the window the pictures are judged pixel for pixel at the game's own size: the window is
-// made as tall as shows the canvas at exactly 1000 x 650. Returns the page.
-export async function openGame(browser, url, { device } = {}) {
+// Opens the page on the device (a desktop window unless named) and waits until the game runs;
+// `arrange(page)` first changes the page before its own scripts run. In the window the pictures
+// are judged pixel for pixel at the game's own size: the window is made as tall as shows the
+// canvas at exactly 1000 x 650. Returns the page.
+export async function openGame(browser, url, { device, arrange = async () => {} } = {}) {
   const page = await (await newContext(browser, device)).newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+  await arrange(page);
   await page.goto(url, { timeout: CALL_TIMEOUT_MS });
   if (!device) await showCanvasAtGameSize(page);
   await gameStarted(page);
@@ -84,6 +86,13 @@ async function showCanvasAtGameSize(page) {
   if (fitted.width !== WIDTH || fitted.height !== HEIGHT) {
     throw new Error(`the canvas shows at ${fitted.width} x ${fitted.height}, not at the game's size`);
   }
+}
+
+// Where the game runs: the page's worker (the newest: a reloaded page's may still be listed), or
+// the page itself where the browser cannot hand the canvas to a worker. Both evaluate functions:
+// gameScope(page).evaluate(fn, arg).
+export function gameScope(page) {
+  return page.workers().at(-1) ?? page;
 }
 
 // Resolves to the page's end state ("ended" or "failed") once it has one.

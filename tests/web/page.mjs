@@ -11,7 +11,8 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import {
-  CALL_TIMEOUT_MS, HEIGHT, WIDTH, countChanged, endState, expect, expectStreet, gameStarted, newContext, openGame,
+  CALL_TIMEOUT_MS, HEIGHT, WIDTH, countChanged, endState, expect, expectStreet, gameScope, gameStarted, newContext,
+  openGame,
   pictures, runCase, sleep, withProfile, withSiteCopy,
 } from "./lib.mjs";
 
@@ -180,41 +181,6 @@ const BROKEN_LOADS = [
   ["WebAssembly", (page) => page.addInitScript(() => delete globalThis.WebAssembly), /WebAssembly/, false],
 ];
 
-// Every context asked of a canvas on the page's main thread, as "canvas:2d" for the game's
-// canvas and "other:webgl" for one made aside.
-function countContexts() {
-  window.contextsAsked = [];
-  const counted = (canvas, name) => {
-    const ask = canvas.getContext;
-    return function (kind, ...options) {
-      window.contextsAsked.push(`${name(this)}:${kind}`);
-      return ask.call(this, kind, ...options);
-    };
-  };
-  const nameOf = (canvas) => canvas.id || "other";
-  HTMLCanvasElement.prototype.getContext = counted(HTMLCanvasElement.prototype, nameOf);
-  // The game's frames go through the canvas's OffscreenCanvas where there is one: its context
-  // counts as the canvas's own.
-  const handOver = HTMLCanvasElement.prototype.transferControlToOffscreen;
-  HTMLCanvasElement.prototype.transferControlToOffscreen = function () {
-    const offscreen = handOver.call(this);
-    const name = nameOf(this);
-    offscreen.getContext = counted(offscreen, () => name);
-    return offscreen;
-  };
-}
-
-// [how the page starts, how the test arranges it, whether the worker's answer is used]: where it
-// is not, the game makes one WebGL context aside on the main thread to ask itself.
-const WEBGL_LOOKS = [
-  ["the page's worker tells", async () => {}, true],
-  // A worker that never answers must not keep the game from starting.
-  ["the worker does not answer", (page) => page.addInitScript(() => {
-    globalThis.Worker = class { terminate() {} };
-  }), false],
-  ["no worker can tell", (page) => page.addInitScript(() => delete globalThis.OffscreenCanvas), false],
-];
-
 const CASES = {
   // On every device the game takes (almost) the largest 1000:650 box the screen holds, whole,
   // without scrolling; held upright, a phone gives it the full width and says turning it helps.
@@ -334,7 +300,7 @@ const CASES = {
       const page = await openGame(browser, copyUrl);
       const first = await buildOf(page);
       await keptBuild(page, (kept) => kept === first);
-      await appendFile(join(copy, "schlittenpost.js"), `\nwindow.${REBUILT_MARK} = true;\n`);
+      await appendFile(join(copy, "schlittenpost.js"), `\nglobalThis.${REBUILT_MARK} = true;\n`);
       await stampNewBuild(copy);
       await page.reload();
       await gameStarted(page);
@@ -346,7 +312,7 @@ const CASES = {
       await page.reload();
       await gameStarted(page);
       expect(await buildOf(page) === second, `the page is of build ${await buildOf(page)}, not ${second}`);
-      expect(await page.evaluate((mark) => window[mark] === true, REBUILT_MARK), "the old script runs");
+      expect(await gameScope(page).evaluate((mark) => globalThis[mark] === true, REBUILT_MARK), "the old script runs");
       for (const name of GAME_FILES) {
         const answer = answers.find((response) => isGameFile(name)(response.url()));
         expect(answer, `${name} was not asked for`);
@@ -408,30 +374,6 @@ const CASES = {
       await utimes(script, changed, changed);
       await expectSent(copy, copyUrl, "schlittenpost.js", "gzip, deflate, br", null);
     });
-  },
-
-  // Whether WebGL draws on the CPU here (SwiftShader) is asked of WebGL once: of the page's worker
-  // while the still shows, or by the game on the main thread when no worker could tell (none
-  // there, or no answer in time). Either way the game draws with its software renderer, into a
-  // 2D canvas.
-  async webgl_look(browser, url) {
-    for (const [how, arrange, workerTells] of WEBGL_LOOKS) {
-      const page = await (await newContext(browser, PHONE)).newPage();
-      await page.addInitScript(countContexts);
-      await arrange(page);
-      await page.goto(url, { timeout: CALL_TIMEOUT_MS });
-      await page.waitForFunction(() => window.contextsAsked.some((context) => context.startsWith("canvas:")), null,
-        { timeout: CALL_TIMEOUT_MS });
-      const [asked, renderer] = await page.evaluate(() => [window.contextsAsked, Module.webglRenderer]);
-      console.log(`${how}: contexts ${asked.join(", ")}; the worker's renderer ${renderer}`);
-      const aside = asked.filter((context) => context === "other:webgl").length;
-      const asideExpected = workerTells ? 0 : 1;
-      expect(aside === asideExpected, `${how}: ${aside} WebGL contexts made on the main thread, not ${asideExpected}`);
-      expect((typeof renderer === "string") === workerTells, `${how}: the worker's answer is ${renderer}`);
-      expect(asked.every((context) => context === "canvas:2d" || context === "other:webgl"),
-        `${how}: the game's canvas got a context other than 2D`);
-      await page.context().close();
-    }
   },
 
   // A file that cannot be loaded, or a browser without WebAssembly: the page says which, and
