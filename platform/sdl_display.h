@@ -17,7 +17,8 @@
 // A DisplayError's text: what failed, and SDL's reason.
 std::string sdlFailure(const std::string& what);
 
-// A display drawn by an SDL renderer: into a window, or into a surface of its own for tests.
+// A display drawn by an SDL renderer: into a window, into a surface that stands for one (the
+// browser's canvas), or into a surface of its own for tests.
 class SdlDisplay final : public Display {
    public:
     // Takes ownership of all three; window or surface may be null.

@@ -2,8 +2,19 @@
 
 #include <emscripten.h>
 
-// A sleep of no length still returns to the browser's event loop (the game links with ASYNCIFY).
-// The unit tests run under node without it, where there is no page to give way to.
+namespace {
+// Whether the game runs in a worker of the page: its waits there hold up no page.
+EM_JS(int, inWorker, (), { return typeof WorkerGlobalScope !== "undefined" ? 1 : 0; });
+
+// A sleep of no length returns to the browser's event loop (the game links with ASYNCIFY). Only
+// the page's main thread needs it: in the game's worker each turn would only delay the start (a
+// timer of a few milliseconds), and the unit tests run under node without ASYNCIFY.
+bool turnsHelpThePage() {
+    static const bool help = emscripten_has_asyncify() && !inWorker();
+    return help;
+}
+}  // namespace
+
 void letHostRun() {
-    if (emscripten_has_asyncify()) emscripten_sleep(0);
+    if (turnsHelpThePage()) emscripten_sleep(0);
 }
