@@ -35,8 +35,9 @@ target_link_options(schlittenpost PRIVATE
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
-# The page's manifest and icons beside the program.
+# The page's loader, manifest and icons beside the program.
 set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/manifest.webmanifest=manifest.webmanifest
+    ${WEB_PAGE_DIR}/loader.js=loader.js
     ${WEB_PAGE_DIR}/icon-192.png=icon-192.png
     ${WEB_PAGE_DIR}/icon-512.png=icon-512.png
     ${WEB_PAGE_DIR}/icon-maskable.png=icon-maskable.png
@@ -76,7 +77,8 @@ add_custom_command(TARGET schlittenpost POST_BUILD
         -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
-set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES})
+# The loader changes with the page: the site is stamped again after it too.
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_DIR}/loader.js)
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.

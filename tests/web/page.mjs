@@ -170,6 +170,8 @@ function isGameFile(name) {
 
 // [what fails, how the test makes it fail, words the page must say, whether trying again helps]
 const BROKEN_LOADS = [
+  ["loader.js", (page) => page.route(isGameFile("loader.js"), (route) => route.abort()),
+    /nicht geladen/, true],
   ["schlittenpost.js", (page) => page.route(isGameFile("schlittenpost.js"), (route) => route.abort()),
     /keine Verbindung/, true],
   ["schlittenpost.wasm", (page) => page.route(isGameFile("schlittenpost.wasm"), (route) => route.abort()),
