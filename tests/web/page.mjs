@@ -168,6 +168,8 @@ function isGameFile(name) {
   return (url) => new URL(url).pathname.endsWith(`/${name}`);
 }
 
+// A game script longer than the build's (one of another build): the page must refuse it too.
+const SCRIPT_BYTES_OF_ANOTHER_BUILD = 400_000;
 // [what fails, how the test makes it fail, words the page must say, whether trying again helps]
 const BROKEN_LOADS = [
   ["loader.js", (page) => page.route(isGameFile("loader.js"), (route) => route.abort()),
@@ -180,6 +182,11 @@ const BROKEN_LOADS = [
     /keine Verbindung/, true],
   ["schlittenpost.data", (page) => page.route(isGameFile("schlittenpost.data"),
     (route) => route.fulfill({ status: 404, body: "" })), /404/, true],
+  ["schlittenpost.wasm", (page) => page.route(isGameFile("schlittenpost.wasm"),
+    (route) => route.fulfill({ status: 200, body: Buffer.alloc(1000) })), /1000 statt \d+ Bytes/, true],
+  ["schlittenpost.js", (page) => page.route(isGameFile("schlittenpost.js"),
+    (route) => route.fulfill({ status: 200, body: "x".repeat(SCRIPT_BYTES_OF_ANOTHER_BUILD) })),
+    new RegExp(`${SCRIPT_BYTES_OF_ANOTHER_BUILD} statt \\d+ Bytes`), true],
   ["WebAssembly", (page) => page.addInitScript(() => delete globalThis.WebAssembly), /WebAssembly/, false],
 ];
 
