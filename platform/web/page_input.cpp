@@ -1,7 +1,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-// The page's keys and focus, called by the page's script (packaging/web/index.html) once the
+// The page's keys and focus, called by the game's loader (packaging/web/loader.js) once the
 // game runs, and queued as SDL's events for the display to hand to the keyboard. The page shows
 // the game while it still loads its pictures: a key pressed or held then waits in the queue for
 // the window, rather than being lost.
