@@ -4,7 +4,7 @@
 // compares the canvas as shown with the offscreen frame, pixel by pixel: once through the
 // canvas's OffscreenCanvas, once in a browser without one (the canvas drawn on itself). PASS or
 // FAIL.
-import { CALL_TIMEOUT_MS, HEIGHT, WIDTH, countColour, launch, serve, shot } from "./lib.mjs";
+import { CALL_TIMEOUT_MS, HEIGHT, WIDTH, countColour, launch, serve, shot, sleep } from "./lib.mjs";
 
 const WHITE = [255, 255, 255];
 // "Punkte: ..." and "Zeit: ..." in white at the top left: the scene is the game's, not a blank.
@@ -14,6 +14,10 @@ const HUD_PIXELS = 40;
 const COLOURS_AT_LEAST = 1000;
 // The scene is 150 steps at up to 60 frames a second, each handed back to the browser.
 const SCENE_DEADLINE_MS = 120_000;
+// A frame put into an OffscreenCanvas reaches the screen a little after the call: the canvas is
+// looked at until it shows the last frame or this long has passed.
+const SHOWN_DEADLINE_MS = 10_000;
+const LOOK_GAP_MS = 100;
 
 function rgbOf(argb) {
   return [(argb >>> 16) & 255, (argb >>> 8) & 255, argb & 255];
@@ -22,6 +26,21 @@ function rgbOf(argb) {
 // Safari before 16.4, as far as the page can tell.
 function withoutOffscreenCanvas() {
   delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+}
+
+// How many pixels of the canvas as shown differ from the offscreen frame, and the first of them.
+function differences(offscreen, canvas) {
+  let differing = 0;
+  let first = null;
+  for (let i = 0; i < WIDTH * HEIGHT; i++) {
+    const expected = rgbOf(offscreen[i]);
+    const shown = [canvas.rgba[i * 4], canvas.rgba[i * 4 + 1], canvas.rgba[i * 4 + 2]];
+    if (expected.some((value, channel) => value !== shown[channel])) {
+      differing++;
+      first ??= `(${i % WIDTH}, ${Math.floor(i / WIDTH)}) shows ${shown} for ${expected}`;
+    }
+  }
+  return { differing, first };
 }
 
 // The failures of one scene, drawn in a new page of the browser.
@@ -37,23 +56,20 @@ async function sceneFailures(browser, server, path) {
     const error = await Promise.race([drawn, stopped]);
     if (error) return [`the page stopped with an error: ${error}`];
     const offscreen = await page.evaluate(() => Array.from(Module.offscreenFrame));
-    const canvas = await shot(page);
+    const until = Date.now() + SHOWN_DEADLINE_MS;
+    let canvas = await shot(page);
+    let { differing, first } = differences(offscreen, canvas);
+    while (differing && Date.now() < until) {
+      await sleep(LOOK_GAP_MS);
+      canvas = await shot(page);
+      ({ differing, first } = differences(offscreen, canvas));
+    }
     const failures = [];
     if (canvas.width !== WIDTH || canvas.height !== HEIGHT) failures.push(`the canvas shows ${canvas.width} x ${canvas.height}`);
     const colours = new Set(offscreen).size;
     if (colours < COLOURS_AT_LEAST) failures.push(`the offscreen frame has only ${colours} colours`);
     const hud = countColour(canvas, HUD_AREA, WHITE);
     if (hud < HUD_PIXELS) failures.push(`the canvas shows ${hud} white HUD pixels`);
-    let differing = 0;
-    let first = null;
-    for (let i = 0; i < WIDTH * HEIGHT; i++) {
-      const expected = rgbOf(offscreen[i]);
-      const shown = [canvas.rgba[i * 4], canvas.rgba[i * 4 + 1], canvas.rgba[i * 4 + 2]];
-      if (expected.some((value, channel) => value !== shown[channel])) {
-        differing++;
-        first ??= `(${i % WIDTH}, ${Math.floor(i / WIDTH)}) shows ${shown} for ${expected}`;
-      }
-    }
     console.log(`${path.name}: ${colours} colours in the offscreen frame; ${differing} canvas pixels differ` +
       (first ? `, the first at ${first}` : ""));
     if (differing) failures.push(`${differing} pixels of the canvas differ from the offscreen frame`);
