@@ -91,13 +91,16 @@ find_window() {
         head -1)" || true
 }
 
-# Sets WINDOW to the game's visible window and gives it the focus.
+# Sets WINDOW to the game's visible window and gives it the focus, waiting up to $1 seconds
+# (WINDOW_SECONDS). The window is looked for again until it shows: a search meets windows that
+# vanish while it walks them (Wine's), and xdotool's --sync then stops with an X error.
 wait_window() {
-    local deadline=$(($(now_ms) + WINDOW_SECONDS * 1000))
+    local seconds="${1:-$WINDOW_SECONDS}"
+    local deadline=$(($(now_ms) + seconds * 1000))
     WINDOW=""
     while [ -z "$WINDOW" ]; do
         game_running || fail "the game ended before its window appeared"
-        before "$deadline" || fail "the game's window did not appear within $WINDOW_SECONDS s"
+        before "$deadline" || fail "the game's window did not appear within $seconds s"
         find_window
         [ -n "$WINDOW" ] || sleep 0.1
     done

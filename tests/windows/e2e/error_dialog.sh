@@ -10,15 +10,8 @@ DIALOG_SECONDS=60
 broken_copy broken "$PICTURE"
 "$WINE_RUN" "$WINE_PREFIX_DIR" "$BROKEN_GAME" >"$WORK/out" 2>"$WORK/err" &
 GAME_PID=$!
-# Looked for again until it shows: a search meets windows of Wine's that vanish while it walks
-# them, and xdotool then stops with an X error.
-deadline=$(($(now_ms) + DIALOG_SECONDS * 1000))
-WINDOW=""
-while [ -z "$WINDOW" ]; do
-    before "$deadline" || fail "the error dialog did not appear"
-    find_window
-    [ -n "$WINDOW" ] || sleep 0.1
-done
+# The dialog is titled like the game's window.
+wait_window "$DIALOG_SECONDS"
 texts=""
 for _ in $(seq 10); do
     texts="$(timeout 30 "$WINE_RUN" "$WINE_PREFIX_DIR" "$READ_DIALOG" Schlittenpost 2>&1)" && break
