@@ -6,7 +6,13 @@
 //   the main thread's longest tasks on this machine, unthrottled, from the navigation until the
 //     game has played for a while (chromium's trace of a phone's emulation);
 //   a second visit: what the server sends once the service worker keeps the build.
+// Lighthouse's runs alternate with runs on a page of one line of text, served the same way: the
+// least any page gets on this machine at that moment. The blocking time follows the machine's
+// load more than the page; the pairs show how much of it is the page's.
 // Figures, not a test: it fails only when something cannot run.
+import { mkdtemp, rm, writeFile } from "node:fs/promises";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import * as chromeLauncher from "chrome-launcher";
 import lighthouse from "lighthouse";
 import { gameStarted, launch, newContext, serve, sleep, CALL_TIMEOUT_MS, CHROMIUM, CHROMIUM_ARGS }
@@ -36,6 +42,11 @@ const LONG_TASK_MS = 50;
 const LOOK_GAP_MS = 100;
 const LONGEST_SHOWN = 5;
 const MICROSECONDS_PER_MS = 1000;
+const REFERENCE_PAGE = `<!doctype html>
+<html lang="de"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+<title>Schlittenpost</title></head><body><p>Schlittenpost</p></body></html>
+`;
+const BLOCKING = "total blocking time";
 // A second visit starts the page and the game, then the page registers its worker again.
 const SECOND_VISIT_WATCH_MS = 5000;
 const CACHE_DEADLINE_MS = 120_000;
@@ -161,6 +172,22 @@ async function secondVisit(url, answers) {
   }
 }
 
+// The reference page on a server of its own while `use(url)` runs.
+async function withReferencePage(use) {
+  const folder = await mkdtemp(join(tmpdir(), "schlittenpost-reference-"));
+  try {
+    await writeFile(join(folder, "index.html"), REFERENCE_PAGE);
+    const server = await serve(folder, 0);
+    try {
+      return await use(server.url);
+    } finally {
+      await server.close();
+    }
+  } finally {
+    await rm(folder, { recursive: true, force: true });
+  }
+}
+
 function show(value, unit) {
   if (unit === "") return value.toFixed(3);
   if (unit === "bytes") return `${Math.round(value)} bytes (${(value / 1e6).toFixed(2)} MB)`;
@@ -176,14 +203,20 @@ async function main() {
   const answers = [];
   const server = await serve(site, 0, { heard: (answer) => answers.push(answer) });
   const lighthouse = [];
+  const reference = [];
   const tasks = [];
   const visits = [];
   try {
-    for (let i = 1; i <= Number(runs); i++) {
-      const figures = await lighthouseRun(server.url);
-      console.log(`Lighthouse run ${i}: ${JSON.stringify(figures)}`);
-      lighthouse.push(figures);
-    }
+    await withReferencePage(async (referenceUrl) => {
+      for (let i = 1; i <= Number(runs); i++) {
+        const figures = await lighthouseRun(server.url);
+        console.log(`Lighthouse run ${i}: ${JSON.stringify(figures)}`);
+        lighthouse.push(figures);
+        const least = await lighthouseRun(referenceUrl);
+        console.log(`Lighthouse run ${i}, the page of one line: ${BLOCKING} ${Math.round(least[BLOCKING])} ms`);
+        reference.push(least);
+      }
+    });
     for (let i = 1; i <= Number(runs); i++) {
       const run = await taskRun(server.url);
       for (const [what, durations] of Object.entries(run)) {
@@ -206,6 +239,11 @@ async function main() {
   for (const name of CATEGORIES) console.log(`  ${name} score: ${median(lighthouse.map((f) => f[name])).toFixed(2)}`);
   for (const [name, , unit] of AUDITS) console.log(`  ${name}: ${show(median(lighthouse.map((f) => f[name])), unit)}`);
   console.log(`  long tasks (simulated): ${median(lighthouse.map((f) => f["long tasks"]))}`);
+  const blocking = (runs) => runs.map((f) => Math.round(f[BLOCKING]));
+  console.log(`  ${BLOCKING} in each run: ${blocking(lighthouse).join(", ")} ms`);
+  console.log(`A page of one line of text, in turn with it: ${BLOCKING} ${show(median(reference.map((f) => f[BLOCKING])), "ms")} ` +
+    `(${blocking(reference).join(", ")} ms); the game's page minus it, pair by pair: ` +
+    `median ${show(median(lighthouse.map((f, i) => f[BLOCKING] - reference[i][BLOCKING])), "ms")}`);
   console.log("Main-thread tasks on this machine, unthrottled, until the game has played 2 s:");
   for (const [what, label] of [["wall", "time taken"], ["cpu", "the main thread's CPU time"]]) {
     const runs = tasks.map((run) => run[what]);
