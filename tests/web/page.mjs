@@ -271,11 +271,17 @@ const CASES = {
   },
 
   // Chromium's own judgement: the page can be installed as an app, its manifest without errors.
+  // The page names its manifest once the game runs: the browser's checks (the icons decoded on
+  // the page's main thread) stay out of the game's start.
   async installable(browser, url) {
     await withProfile(async (context) => {
       const page = await context.newPage();
       await page.goto(url);
+      const manifestWhileLoading = await page.evaluate(() =>
+        Boolean(document.querySelector("#loading.shown") && document.querySelector("link[rel=manifest]")));
+      expect(!manifestWhileLoading, "the page names its manifest while the game loads");
       await gameStarted(page);
+      await page.waitForSelector("link[rel=manifest]", { state: "attached", timeout: CALL_TIMEOUT_MS });
       const session = await context.newCDPSession(page);
       const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
       const { errors } = await session.send("Page.getAppManifest");
