@@ -2,7 +2,8 @@
 # Figures of the web build's first seconds on a phone (bench/web/start.mjs): Lighthouse 11 from
 # npm in Debian's chromium with its mobile profile (simulated slow 4G, 4x slower CPU), the main
 # thread's longest tasks unthrottled, and what a second visit fetches; BENCH_RUNS (3) runs each,
-# with medians. Lighthouse is installed in bench/web/ only, from its own lock file. Figures, not
+# with medians. Lighthouse's runs alternate with runs on a page of one line of text, the least
+# any page gets on this machine at that moment. Lighthouse is installed in bench/web/ only, from its own lock file. Figures, not
 # a test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
