@@ -15,6 +15,21 @@ function runGame(scope, given, run) {
   const { tell, files, sizes } = given;
   // Why a file failed, where the loader found out itself.
   const problems = {};
+  // The page hears of the bytes arrived every PROGRESS_GAP_MS at most: each message is a task on
+  // its main thread, and the browser's chunks come far more often while the game's start wants
+  // the processor.
+  const PROGRESS_GAP_MS = 150;
+  const arrived = {};
+  let progressDue = false;
+  function tellProgress(name, bytes) {
+    arrived[name] = bytes;
+    if (progressDue) return;
+    progressDue = true;
+    setTimeout(() => {
+      progressDue = false;
+      tell("progress", { ...arrived });
+    }, PROGRESS_GAP_MS);
+  }
 
   // The file's bytes, counted as they arrive. It fails when the file comes short or long (a
   // broken line, a file of another build) or when nothing arrives for a while.
@@ -48,7 +63,7 @@ function runGame(scope, given, run) {
       watch();
       if (bytes + part.value.byteLength <= whole.length) whole.set(part.value, bytes);
       bytes += part.value.byteLength;
-      tell("progress", name, bytes);
+      tellProgress(name, bytes);
     }
     clearTimeout(timer);
     if (bytes !== sizes[name]) {
