@@ -3,8 +3,8 @@
 # npm in Debian's chromium with its mobile profile (simulated slow 4G, 4x slower CPU), the main
 # thread's longest tasks unthrottled, and what a second visit fetches; BENCH_RUNS (3) runs each,
 # with medians. Lighthouse's runs alternate with runs on a page of one line of text, the least
-# any page gets on this machine at that moment. Lighthouse is installed in bench/web/ only, from its own lock file. Figures, not
-# a test.
+# any page gets on this machine at that moment. Lighthouse is installed in bench/web/ only, from
+# its own lock file. Figures, not a test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"

@@ -27,7 +27,7 @@ function runGame(scope, given, run) {
     progressDue = true;
     setTimeout(() => {
       progressDue = false;
-      tell("progress", { ...arrived });
+      tell("progress", arrived);
     }, PROGRESS_GAP_MS);
   }
 
