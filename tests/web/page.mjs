@@ -276,11 +276,14 @@ const CASES = {
   async installable(browser, url) {
     await withProfile(async (context) => {
       const page = await context.newPage();
+      // Once the page is parsed the game is surely still loading: its files come in a worker.
+      await page.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
+        globalThis.manifestWhenParsed = Boolean(document.querySelector("link[rel=manifest]"));
+      }));
       await page.goto(url);
-      const manifestWhileLoading = await page.evaluate(() =>
-        Boolean(document.querySelector("#loading.shown") && document.querySelector("link[rel=manifest]")));
-      expect(!manifestWhileLoading, "the page names its manifest while the game loads");
       await gameStarted(page);
+      const manifestWhenParsed = await page.evaluate(() => globalThis.manifestWhenParsed);
+      expect(manifestWhenParsed === false, "the page names its manifest while the game loads");
       await page.waitForSelector("link[rel=manifest]", { state: "attached", timeout: CALL_TIMEOUT_MS });
       const session = await context.newCDPSession(page);
       const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
