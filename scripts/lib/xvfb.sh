@@ -2,8 +2,6 @@
 # Sourced by the project's scripts; sets display and xvfb_pid; the caller stops it.
 
 # A loaded machine may take a while to start the server; no single question to it may hang.
-# The server runs with -noreset: by default it resets whenever its last client leaves, and a
-# client that connects during that reset (a test's game just after a quick xdpyinfo) is refused.
 XVFB_START_SECONDS=30
 XVFB_QUERY_SECONDS=10
 
@@ -19,6 +17,8 @@ start_xvfb() {
     local n deadline
     for n in $(seq 90 130); do
         if [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+        # -noreset: by default the server resets whenever its last client leaves, and refuses a
+        # client that connects meanwhile (a test's game just after a quick xdpyinfo).
         Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
         xvfb_pid=$!
         deadline=$((SECONDS + XVFB_START_SECONDS))
