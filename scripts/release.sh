@@ -82,4 +82,4 @@ for artifact in "${ARTIFACTS[@]}"; do
 done
 write_checksums
 echo "release $VERSION of $(git rev-parse --short HEAD) in $((SECONDS - started)) s, in $DIST:"
-(cd "$DIST" && LC_ALL=C ls -l --time-style=+ | awk 'NR > 1 { printf "  %9d  %s\n", $5, $7 }')
+(cd "$DIST" && LC_ALL=C ls | xargs stat -c '  %9s  %n')
