@@ -63,8 +63,9 @@ release_notes() {
 
 # Checksums in the form `sha256sum -c` reads, names sorted bytewise.
 write_checksums() {
-    (cd "$DIST" && LC_ALL=C ls | grep -vx SHA256SUMS | xargs sha256sum -- >SHA256SUMS.new &&
-        mv SHA256SUMS.new SHA256SUMS)
+    local sums
+    sums="$(cd "$DIST" && LC_ALL=C ls | xargs sha256sum --)"
+    echo "$sums" >"$DIST/SHA256SUMS"
 }
 
 cd "$root"
