@@ -69,6 +69,8 @@ write_checksums() {
 }
 
 cd "$root"
+# cpack gives the .deb's own members (debian-binary, control.tar, data.tar) the umask's modes.
+umask 0022
 VERSION="$(head -n 1 VERSION)"
 refuse_dirty_tree
 refuse_version_without_entry
