@@ -76,7 +76,7 @@ part_valgrind() {
 part_e2e() {
     section "End-to-end tests in a real window"
     build_test_preset
-    need_packages xdotool imagemagick desktop-file-utils appstream
+    need_packages xdotool imagemagick desktop-file-utils appstream lintian man-db
     need_display
     ctest --preset e2e || failed=1
 }
