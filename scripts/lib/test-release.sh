@@ -3,6 +3,8 @@
 # with another umask and time zone; both must give the same SHA256SUMS. Where they differ, the
 # first lines of diffoscope's report on each file that differs say where. Changes not committed
 # are not in the clones. The cross builds' libraries come from the shared cache for both.
+# Then, in the first clone, the script must refuse a changed file and a version without its
+# changelog section, saying which.
 RELEASE_REPORT_LINES=60
 RELEASE_SECONDS=1800
 
@@ -25,6 +27,32 @@ report_differences() {
             head -n "$RELEASE_REPORT_LINES" || true
     done < <(diff <(cd "$first" && sha256sum -- *) <(cd "$second" && sha256sum -- *) |
         sed -n 's/^< [0-9a-f]*  //p' | grep -vx SHA256SUMS)
+}
+
+# scripts/release.sh in CLONE refuses, before it builds anything, with a message matching WHY.
+expect_refusal() {
+    local clone="$1" why="$2" said
+    if said="$(timeout 60 "$clone/scripts/release.sh" 2>&1)"; then
+        echo "FAIL: scripts/release.sh made a release where it should refuse ($why)"
+        failed=1
+    elif ! grep -q "no release: .*$why" <<<"$said"; then
+        echo "FAIL: scripts/release.sh refused without saying \"$why\": $said"
+        failed=1
+    else
+        echo "PASS: refused: $(head -n 1 <<<"$said")"
+    fi
+}
+
+check_refusals() {
+    local clone="$1" version next
+    echo "# a change not committed" >>"$clone/README.md"
+    expect_refusal "$clone" "changes that are not committed"
+    git -C "$clone" checkout -q -- README.md
+    version="$(head -n 1 "$clone/VERSION")"
+    next="${version%.*}.$((${version##*.} + 1))"
+    echo "$next" >"$clone/VERSION"
+    git -C "$clone" -c user.name=test -c user.email=test@localhost commit -q -am "Version $next"
+    expect_refusal "$clone" "no entry for version $next"
 }
 
 test_release() {
@@ -51,5 +79,6 @@ test_release() {
     else
         failed=1
     fi
+    [ ! -d "$first/.git" ] || check_refusals "$first"
     rm -rf "$work"
 }
