@@ -8,10 +8,12 @@
 RELEASE_REPORT_LINES=60
 RELEASE_SECONDS=1800
 
-# Clones the commit COMMIT of the repository into FOLDER and makes its release there.
+# Clones the commit COMMIT of the repository into FOLDER and makes its release there. The commit
+# is fetched as the repository's HEAD, which a plain clone lacks when it is on no branch.
 release_in_clone() {
     local commit="$1" folder="$2"
-    git clone -q --no-hardlinks "$root" "$folder"
+    git clone -q --no-checkout --no-hardlinks "$root" "$folder"
+    git -C "$folder" fetch -q origin HEAD
     git -C "$folder" checkout -q --detach "$commit"
     timeout "$RELEASE_SECONDS" "$folder/scripts/release.sh" >"$folder.log" 2>&1 ||
         { echo "FAIL: scripts/release.sh in $folder:"; tail -n 20 "$folder.log"; return 1; }
