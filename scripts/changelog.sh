@@ -62,7 +62,7 @@ debian_item() {
 }
 
 debian() {
-    local package="$1" maintainer="$2" version date item previous=""
+    local package="$1" maintainer="$2" version date item previous="" stamp=""
     while IFS=$'\t' read -r version date item; do
         if [ "$version" != "$previous" ]; then
             [ -z "$previous" ] || printf '\n -- %s  %s\n\n' "$maintainer" "$stamp"
