@@ -36,9 +36,8 @@ target_link_options(schlittenpost PRIVATE
     --preload-file ${CMAKE_SOURCE_DIR}/media@/media
     # Returning from main() ends the program: the page hears of it through Module.onExit.
     -sEXIT_RUNTIME
-    # The page runs the game in a worker, or in the page itself where a worker cannot draw, and
-    # sends it the keys (platform/web/page_input.cpp).
-    -sENVIRONMENT=web,worker
+    # The page runs the game in a worker and sends it the keys (platform/web/page_input.cpp).
+    -sENVIRONMENT=worker
     -sEXPORTED_FUNCTIONS=_main,_pageKey,_pageFocus
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
