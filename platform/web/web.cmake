@@ -13,7 +13,7 @@ set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTO
 # function of the game needs no word here. Left out are the libraries that never call back into
 # a wait: their calls through pointers (SDL's renderers, zlib's and libpng's callbacks, libc++'s
 # streams, the C++ runtime) would otherwise count as possible waits, and instrumenting them
-# would make the wasm a fifth larger (359 against 298 kB gzip -9). A wait reached through a
+# would make the wasm a fifth larger (359 against 297 kB gzip -9). A wait reached through a
 # callback of one of them (a std::function that waits, say) would stop the page; the tests'
 # pages, linked with assertions, report it.
 set(WEB_LIBRARIES_WITHOUT_WAITS "SDL_*" "SW_*" "png_*" "inflate*" "std::*" "__cxxabiv1::*"
