@@ -2,7 +2,6 @@
 
 #include "platform/display_error.h"
 #include "platform/held_keys.h"
-#include "platform/host_turn.h"
 #include "platform/software_frame.h"
 
 namespace {
@@ -16,8 +15,7 @@ SDL_Surface* outputOf(SDL_Window* window, SDL_Surface* surface) {
     return surface ? surface : SDL_GetWindowSurface(window);
 }
 
-TextureFormats textureFormatsFor(SDL_Renderer* renderer, SDL_Window* window,
-                                 SDL_Surface* surface) {
+TextureFormats textureFormatsFor(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface) {
     SDL_Surface* output = isSoftware(renderer) ? outputOf(window, surface) : nullptr;
     return output ? TextureFormats::forSoftwareOutput(*output) : TextureFormats{};
 }
@@ -133,9 +131,6 @@ void SdlDisplay::present() {
             SDL_RaiseWindow(window_);
         }
         shown_ = true;
-        // The first frame's drawing and its hand-over, which makes the canvas's context in the
-        // browser, are steps of their own.
-        letHostRun();
     }
     if (shown_) pacer_.pace();
     if (software_ && shown_) {

@@ -395,59 +395,57 @@ INSTANTIATE_TEST_SUITE_P(Handmade, ExactDecode, testing::ValuesIn(EXACT_CASES),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
-// Pictures taller than one band of rows: the rows come in several calls into libpng.
+// Tall pictures: every row read from libpng lands once, in its own place.
 
-constexpr int BANDED_WIDTH = 128;
-constexpr int ROWS_PER_BAND = PngDecoder::BAND_PIXELS / BANDED_WIDTH;
+constexpr int TALL_WIDTH = 128;
 constexpr int BYTE_VALUES = 256;
 
 // Every row its own colour (red and green count the rows), every column its own blue, never
 // black (which would be masked).
-std::uint32_t bandedPixel(int x, int y) {
+std::uint32_t tallPixel(int x, int y) {
     return argb(255, static_cast<std::uint32_t>(y % BYTE_VALUES),
                 static_cast<std::uint32_t>(y / BYTE_VALUES), static_cast<std::uint32_t>(x + 1));
 }
 
-Picture bandedPicture(int height) {
+Picture tallPicture(int height) {
     std::vector<std::uint16_t> samples;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < BANDED_WIDTH; ++x) {
-            const std::uint32_t p = bandedPixel(x, y);
+        for (int x = 0; x < TALL_WIDTH; ++x) {
+            const std::uint32_t p = tallPixel(x, y);
             samples.insert(samples.end(), {static_cast<std::uint16_t>((p >> 16) & 0xFF),
                                            static_cast<std::uint16_t>((p >> 8) & 0xFF),
                                            static_cast<std::uint16_t>(p & 0xFF)});
         }
     }
-    return Picture(BANDED_WIDTH, height, 8, RGB, std::move(samples));
+    return Picture(TALL_WIDTH, height, 8, RGB, std::move(samples));
 }
 
-struct BandedCase {
+struct TallCase {
     const char* name;
     int height;
 };
 
-const BandedCase BANDED_CASES[] = {
-    {"EndsInsideABand", 3 * ROWS_PER_BAND + 5},
-    {"EndsOnABandsEdge", 2 * ROWS_PER_BAND},
-    {"OneRowIntoTheSecondBand", ROWS_PER_BAND + 1},
+const TallCase TALL_CASES[] = {
+    {"TheTallestAccepted", PngDecoder::MAX_SIDE},
+    {"RowsPastAByteOfRowNumbers", 3 * BYTE_VALUES + 5},
 };
 
-class BandedDecode : public testing::TestWithParam<BandedCase> {};
+class TallDecode : public testing::TestWithParam<TallCase> {};
 
-TEST_P(BandedDecode, GivesEveryRowOnceInItsPlace) {
+TEST_P(TallDecode, GivesEveryRowOnceInItsPlace) {
     const int height = GetParam().height;
-    const DecodedImage image = decode(encode(bandedPicture(height)));
+    const DecodedImage image = decode(encode(tallPicture(height)));
     ASSERT_EQ(image.height, height);
-    ASSERT_EQ(image.argb.size(), std::size_t{BANDED_WIDTH} * height);
+    ASSERT_EQ(image.argb.size(), std::size_t{TALL_WIDTH} * height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < BANDED_WIDTH; ++x) {
-            ASSERT_EQ(image.argb[static_cast<std::size_t>(y) * BANDED_WIDTH + x], bandedPixel(x, y))
+        for (int x = 0; x < TALL_WIDTH; ++x) {
+            ASSERT_EQ(image.argb[static_cast<std::size_t>(y) * TALL_WIDTH + x], tallPixel(x, y))
                 << "at (" << x << ", " << y << ")";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handmade, BandedDecode, testing::ValuesIn(BANDED_CASES),
+INSTANTIATE_TEST_SUITE_P(Handmade, TallDecode, testing::ValuesIn(TALL_CASES),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -1061,8 +1059,8 @@ constexpr long CRASHER_MEMORY_LIMIT_KIB = 256L * 1024;
 
 class CrasherFile : public testing::TestWithParam<std::string> {};
 
-// libpng's fuzz finds: each must be refused cleanly, without buffering its huge chunks. The one valid picture among
-// them (many broken ancillary chunks around a good 1 x 1 image) may decode.
+// libpng's fuzz finds: each must be refused cleanly, without buffering its huge chunks. The one
+// valid picture among them (many broken ancillary chunks around a good 1 x 1 image) may decode.
 TEST_P(CrasherFile, IsRefusedWithoutCrashingOrHoarding) {
     SKIP_IF_MISSING(GetParam(), CRASHERS_DIR);
     const long memoryBefore = peakMemoryKib();
