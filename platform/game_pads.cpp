@@ -9,21 +9,21 @@ GamePads::~GamePads() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool GamePads::handle(const SDL_Event& event, Keyboard& keyboard) {
+void GamePads::handle(const SDL_Event& event, Keyboard& keyboard) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             plugged(event.cdevice.which);  // here a device index, not yet a pad's id
-            return true;
+            break;
         case SDL_CONTROLLERDEVICEREMOVED:
             unplugged(event.cdevice.which, keyboard);
-            return true;
+            break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             button(event.cbutton.which, event.cbutton.button,
                    event.type == SDL_CONTROLLERBUTTONDOWN, keyboard);
-            return true;
+            break;
         default:
-            return false;
+            break;
     }
 }
 

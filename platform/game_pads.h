@@ -20,8 +20,8 @@ class GamePads {
     GamePads(const GamePads&) = delete;
     GamePads& operator=(const GamePads&) = delete;
 
-    // A pad plugged in or out, or a button of one; false for any other event.
-    bool handle(const SDL_Event& event, Keyboard& keyboard);
+    // A pad plugged in or out, or a button of one; any other event is left alone.
+    void handle(const SDL_Event& event, Keyboard& keyboard);
     // Losing or regaining the window's focus lets go of every button, as the keyboard does of
     // every key: a button held meanwhile counts again once pressed anew.
     void focusChanged();
