@@ -167,6 +167,7 @@ void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
                 keyboard.keyReleased(event.key.keysym.sym);
                 break;
             default:
+                if (pads_) pads_->handle(event, keyboard);
                 break;
         }
     }
@@ -174,21 +175,26 @@ void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
 }
 
 void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
-                                   bool& closeRequested) const {
+                                   bool& closeRequested) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
             closeRequested = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            keyboard.focusChanged(true);
+            focusChanged(true, keyboard);
             for (const int code : keysHeldDown(window_)) keyboard.heldOnArrival(code);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            keyboard.focusChanged(false);
+            focusChanged(false, keyboard);
             break;
         default:
             break;
     }
+}
+
+void SdlDisplay::focusChanged(bool focused, Keyboard& keyboard) {
+    keyboard.focusChanged(focused);
+    if (pads_) pads_->focusChanged();
 }
 
 void SdlDisplay::setIcon(const Picture& icon) {

@@ -69,7 +69,9 @@ SDL_Renderer* createOpenGlRenderer(SDL_Window* window) {
 
 std::unique_ptr<Display> openWindow(const std::string& title, int width, int height) {
     startVideo();
-    return windowDisplay(title, width, height, 0, createWindowRenderer);
+    auto display = windowDisplay(title, width, height, 0, createWindowRenderer);
+    display->hearGamePads();
+    return display;
 }
 
 std::unique_ptr<Display> openGlOffscreen(int width, int height) {
