@@ -16,13 +16,14 @@
 #include "effects/snowflake.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/testing.h"
 #include "platform/input.h"
 #include "platform/object_list.h"
 #include "platform/picture.h"
 #include "platform/random.h"
+#include "platform/testing.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
+#include "shell/screen.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
@@ -56,7 +57,7 @@ class WorldTest : public ::testing::Test {
     // A window-sized surface whose pixels the test reads back, cleared to black.
     static void openOffscreen() {
         PlatformTesting::useTarget(PlatformTesting::Target::OFFSCREEN);
-        Graphics::openWindow("test", 1000, 650);
+        Graphics::openWindow("test", TScreen::WIDTH, TScreen::HEIGHT);
         Graphics::cls();
     }
 
@@ -119,7 +120,8 @@ class WatchedClock final : public Clock {
 // are the only place a test can see it from.
 class WatchedGame {
    public:
-    explicit WatchedGame(std::uint64_t seed = 1, PlatformTesting::Target target = PlatformTesting::Target::NONE)
+    explicit WatchedGame(std::uint64_t seed = 1,
+                         PlatformTesting::Target target = PlatformTesting::Target::NONE)
         : program(prepareGame(clock, target), seed) {}
 
     WatchedClock clock;

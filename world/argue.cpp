@@ -67,7 +67,7 @@ void TArgue::update() {
 }
 
 void TArgue::scroll() {
-    x -= SCROLL_PER_STEP;
+    x -= THouse::SCROLL_PER_STEP;  // with the houses
 }
 
 void TArgue::draw() const {
