@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 
 namespace {
@@ -88,10 +89,9 @@ void TSnowflake::update() {
 }
 
 void TSnowflake::draw() const {
-    const int oldRotation = static_cast<int>(Graphics::rotation());
+    const DrawingStateGuard kept;
     Graphics::setRotation(static_cast<float>(rotation));
     Graphics::drawImage(image, x, y);
-    Graphics::setRotation(static_cast<float>(oldRotation));
 }
 
 void TSnowflake::remove() {

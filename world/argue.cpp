@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 #include "world/house.h"
 
@@ -71,11 +72,8 @@ void TArgue::scroll() {
 }
 
 void TArgue::draw() const {
-    const int oldRotation = static_cast<int>(Graphics::rotation());
-    const float oldAlpha = Graphics::alpha();
+    const DrawingStateGuard kept;
     Graphics::setRotation(static_cast<float>(rotation));
     Graphics::setAlpha(alpha);
     Graphics::drawImage(argueImages[imagenr], static_cast<float>(x), static_cast<float>(y));
-    Graphics::setAlpha(oldAlpha);
-    Graphics::setRotation(static_cast<float>(oldRotation));
 }
