@@ -43,7 +43,7 @@ void TMessage::scroll() {
 }
 
 void TMessage::draw() const {
-    const DrawingStateGuard kept;
+    const DrawingStateGuard kept(DrawingStateGuard::COLOUR | DrawingStateGuard::OPACITY);
     Graphics::setColor(red, green, blue);
     Graphics::setAlpha(std::min(alpha, 1.0f));
     Graphics::drawText(text, x, y);

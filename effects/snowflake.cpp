@@ -89,7 +89,7 @@ void TSnowflake::update() {
 }
 
 void TSnowflake::draw() const {
-    const DrawingStateGuard kept;
+    const DrawingStateGuard kept(DrawingStateGuard::ROTATION);
     Graphics::setRotation(static_cast<float>(rotation));
     Graphics::drawImage(image, x, y);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/drawing_state_guard.h"
 #include "platform/graphics.h"
 
@@ -26,43 +28,71 @@ void expectState(const State& s) {
 }
 
 const State SCREEN_STATE = {255, 255, 255, 1.0f, 0.0f};
+const State FOUND = {10, 20, 30, 0.75f, 12.0f};
+const State DRAWN = {200, 100, 50, 0.25f, 45.0f};
 
+// Which parts a guard keeps, and the state after the drawing: the kept parts as found, the rest
+// as the drawing left them.
+struct KeptCase {
+    const char* name;
+    unsigned parts;
+    State after;
+};
+
+// Leaves the state as the game screen sets it.
 class DrawingStateGuardTest : public ::testing::Test {
    protected:
     void TearDown() override { set(SCREEN_STATE); }
 };
 
-TEST_F(DrawingStateGuardTest, PutsBackColourOpacityAndRotationAfterTheDrawing) {
-    const State found = {10, 20, 30, 0.75f, 12.0f};
-    set(found);
+class DrawingStateGuardPartsTest : public DrawingStateGuardTest,
+                                   public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(DrawingStateGuardPartsTest, PutsBackWhatItKeepsAndLeavesTheRest) {
+    set(FOUND);
     {
-        const DrawingStateGuard kept;
-        set({200, 100, 50, 0.25f, 45.0f});
-        expectState({200, 100, 50, 0.25f, 45.0f});
+        const DrawingStateGuard kept(GetParam().parts);
+        set(DRAWN);
+        expectState(DRAWN);
     }
-    expectState(found);
+    expectState(GetParam().after);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Parts, DrawingStateGuardPartsTest,
+    ::testing::Values(KeptCase{"Colour", DrawingStateGuard::COLOUR, {10, 20, 30, 0.25f, 45.0f}},
+                      KeptCase{"Opacity", DrawingStateGuard::OPACITY, {200, 100, 50, 0.75f, 45.0f}},
+                      KeptCase{
+                          "Rotation", DrawingStateGuard::ROTATION, {200, 100, 50, 0.25f, 12.0f}},
+                      KeptCase{"All",
+                               DrawingStateGuard::COLOUR | DrawingStateGuard::OPACITY |
+                                   DrawingStateGuard::ROTATION,
+                               FOUND}),
+    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+
 TEST_F(DrawingStateGuardTest, KeepsTheRotationInWholeDegrees) {
-    set({1, 2, 3, 0.5f, 12.7f});
-    { const DrawingStateGuard kept; }
-    expectState({1, 2, 3, 0.5f, 12.0f});
-    set({1, 2, 3, 0.5f, -2.9f});
-    { const DrawingStateGuard kept; }
-    expectState({1, 2, 3, 0.5f, -2.0f});
+    struct Turn {
+        float found, putBack;
+    };
+    for (const Turn turn : {Turn{12.7f, 12.0f}, Turn{-2.9f, -2.0f}}) {
+        Graphics::setRotation(turn.found);
+        { const DrawingStateGuard kept(DrawingStateGuard::ROTATION); }
+        EXPECT_EQ(Graphics::rotation(), turn.putBack) << turn.found;
+    }
 }
 
 TEST_F(DrawingStateGuardTest, NestedGuardsEachPutBackWhatTheyFound) {
     set(SCREEN_STATE);
     {
-        const DrawingStateGuard outer;
-        const State between = {0, 255, 0, 0.5f, 90.0f};
-        set(between);
+        const DrawingStateGuard outer(DrawingStateGuard::ROTATION | DrawingStateGuard::OPACITY);
+        Graphics::setRotation(90.0f);
+        Graphics::setAlpha(0.5f);
         {
-            const DrawingStateGuard inner;
-            set({255, 0, 0, 0.1f, 180.0f});
+            const DrawingStateGuard inner(DrawingStateGuard::ROTATION);
+            Graphics::setRotation(180.0f);
         }
-        expectState(between);
+        EXPECT_EQ(Graphics::rotation(), 90.0f);
+        EXPECT_EQ(Graphics::alpha(), 0.5f);
     }
     expectState(SCREEN_STATE);
 }

@@ -72,7 +72,7 @@ void TArgue::scroll() {
 }
 
 void TArgue::draw() const {
-    const DrawingStateGuard kept;
+    const DrawingStateGuard kept(DrawingStateGuard::ROTATION | DrawingStateGuard::OPACITY);
     Graphics::setRotation(static_cast<float>(rotation));
     Graphics::setAlpha(alpha);
     Graphics::drawImage(argueImages[imagenr], static_cast<float>(x), static_cast<float>(y));
