@@ -19,6 +19,8 @@ class FakeClock final : public Clock {
     // Far more sleeps than any one step of the program takes (a game over is 201 steps).
     static constexpr int SLEEPS_PER_STEP_LIMIT = 100000;
 
+    static constexpr std::uint64_t START_MS = 1000;
+
     std::uint64_t milliseconds() override { return now; }
     void sleep(std::uint32_t ms) override {
         now += ms;
@@ -30,7 +32,7 @@ class FakeClock final : public Clock {
     }
     void stepBegins() { sleepsThisStep_ = 0; }
 
-    std::uint64_t now = 1000;
+    std::uint64_t now = START_MS;
     int sleeps = 0;
     std::function<void()> onSleep;
 
