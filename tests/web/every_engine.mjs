@@ -4,7 +4,7 @@
 // served on 127.0.0.1 and judges what a player sees: the canvas's pixels and the panels' words.
 // Prints PASS, FAIL with the reason, or SKIP with what the engine's driver cannot do (exit status
 // 0, 1 or SKIPPED). Looks are cheap and taken in loops with deadlines, judged afterwards.
-import { rm } from "node:fs/promises";
+import { readdir, rm, utimes } from "node:fs/promises";
 import { join } from "node:path";
 import { ENGINES, WINDOW } from "./engines.mjs";
 import {
@@ -106,6 +106,12 @@ async function workerKeepsTheSite(tab) {
   throw new Failure(`no service worker was active within ${KEPT_DEADLINE_MS} ms`);
 }
 
+// A browser may keep a file for a tenth of its age since it last changed without asking again.
+async function dateFilesNow(folder) {
+  const now = new Date();
+  for (const name of await readdir(folder, { recursive: true })) await utimes(join(folder, name), now, now);
+}
+
 // [case, what a player does and sees, the run; what an engine's driver cannot do, and why]
 const CASES = [
   ["street", "the game loads and draws its HUD and a house coming in",
@@ -159,16 +165,20 @@ const CASES = [
       });
     }],
 
-  // The server is stopped: nothing but what the browser kept answers, in every engine alike.
+  // The server is stopped, in every engine alike. Its files are dated the moment of the visit: the
+  // browser's HTTP cache then holds none of them fresh, and only the service worker can answer.
   ["offline", "after one visit the page starts again with its server gone, and the game draws",
-    async (browser, server) => {
-      const tab = await openGame(browser, server.url);
-      await streetDrawn(tab);
-      await workerKeepsTheSite(tab);
-      await server.close();
-      await tab.reload();
-      await gameRuns(tab);
-      await expectStreet(tab);
+    async (browser, server, site) => {
+      await withSiteCopy(site, async (copy, url, copyServer) => {
+        await dateFilesNow(copy);
+        const tab = await openGame(browser, url);
+        await streetDrawn(tab);
+        await workerKeepsTheSite(tab);
+        await copyServer.close();
+        await tab.reload();
+        await gameRuns(tab);
+        await expectStreet(tab);
+      });
     }],
 ];
 

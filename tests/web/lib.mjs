@@ -161,14 +161,14 @@ export function countChanged(before, after, rect) {
   return inGamePixels(before, n);
 }
 
-// A copy of the site to change, served on a port of its own while `use(copy, url)` runs.
+// A copy of the site to change, served on a port of its own while `use(copy, url, server)` runs.
 export async function withSiteCopy(site, use) {
   const copy = await mkdtemp(join(tmpdir(), "schlittenpost-web-"));
   try {
     await cp(site, copy, { recursive: true });
     const server = await serve(copy);
     try {
-      return await use(copy, server.url);
+      return await use(copy, server.url, server);
     } finally {
       await server.close();
     }
