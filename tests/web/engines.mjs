@@ -1,6 +1,7 @@
 // The three browser engines the page is tested in, behind one small interface, so that a test
 // case does not know which engine it runs in:
-//   const browser = await ENGINES[name].launch();   // { version, open(url, options), close() }
+//   const browser = await ENGINES[name].launch();   // { version, open(url, options), close(),
+//                                                     //   crashed: whether its page's process died }
 //   const tab = await browser.open(url, { touch });  // a fresh window with the page
 //   tab.canvasPng() the canvas as PNG, as the player sees it (lib.mjs's judges take a tab)
 //   tab.evaluate(fn, ...args) runs fn in the page and resolves to its (awaited) result
@@ -23,9 +24,14 @@ const FIREFOX = process.env.FIREFOX || "/usr/bin/firefox-esr";
 const WEBKIT_DRIVER = process.env.WEBKIT_DRIVER || "/usr/bin/WebKitWebDriver";
 const MINIBROWSER = process.env.MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const DRIVER_START_MS = 30_000;
+// What the MiniBrowser says when its page's process has died.
+const WEB_PROCESS_CRASHED = /WebProcess CRASHED/;
+// The window the cases start with: wider than the game, so the page gives it the whole height.
+export const WINDOW = { width: 1400, height: 700 };
 const LOOK_GAP_MS = 100;
 
-// The keys the cases press, as each client names them.
+// The keys the cases press, as each client names them (puppeteer's BiDi keyboard knows the space
+// bar by its character only).
 const PUPPETEER_KEYS = { Space: " ", Escape: "Escape" };
 const WEBDRIVER_KEYS = { Space: Key.SPACE, Escape: Key.ESCAPE };
 
@@ -66,16 +72,21 @@ class ChromiumTab {
 
 async function launchBlink() {
   const browser = await launchChromium();
-  return {
+  const launched = {
     version: `Chromium ${browser.version()}`,
+    crashed: false,
     async open(url, { touch = false } = {}) {
-      const page = await (await newContext(browser, null, { hasTouch: touch })).newPage();
+      const page = await (await newContext(browser, null, { viewport: WINDOW, hasTouch: touch })).newPage();
       page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
+      page.on("crash", () => {
+        launched.crashed = true;
+      });
       await page.goto(url, { timeout: CALL_TIMEOUT_MS });
       return new ChromiumTab(page);
     },
     close: () => browser.close(),
   };
+  return launched;
 }
 
 // ---- Firefox (Gecko) over WebDriver BiDi through puppeteer-core: no separate driver binary.
@@ -114,6 +125,8 @@ async function launchGecko() {
   });
   return {
     version: `Firefox ${(await browser.version()).replace(/^firefox\//, "")}`,
+    // Not told by this client: puppeteer-core's BiDi pages report no crash.
+    crashed: false,
     async open(url, { touch = false } = {}) {
       const page = await browser.newPage();
       page.setDefaultTimeout(CALL_TIMEOUT_MS);
@@ -175,17 +188,35 @@ function freePort() {
 async function startWebKitDriver() {
   if (!process.env.DISPLAY) throw new Error("WebKit's MiniBrowser needs an X display (scripts/test.sh web starts one)");
   const port = await freePort();
-  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`, "--host=127.0.0.1"], { stdio: ["ignore", "ignore", "inherit"] });
+  // In a process group of its own with the MiniBrowser it starts, all ended together: a browser
+  // left behind by a session that failed would live on and hold the test's output open. Their
+  // messages pass through this process, so none of them holds it.
+  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`, "--host=127.0.0.1"],
+    { stdio: ["ignore", "pipe", "pipe"], detached: true });
+  driver.stdout.pipe(process.stdout);
+  driver.stderr.pipe(process.stderr);
+  const told = { crashed: false };
+  driver.stderr.on("data", (text) => {
+    if (WEB_PROCESS_CRASHED.test(text)) told.crashed = true;
+  });
+  const stop = () => {
+    try {
+      process.kill(-driver.pid, "SIGKILL");
+    } catch {
+      // The group has ended already.
+    }
+  };
+  process.once("exit", stop);
   const url = `http://127.0.0.1:${port}`;
   const until = Date.now() + DRIVER_START_MS;
   while (Date.now() < until) {
     if (driver.exitCode !== null) throw new Error(`${WEBKIT_DRIVER} exited with status ${driver.exitCode}`);
     const ready = await within(fetch(`${url}/status`).then((answer) => answer.ok), "the driver's status")
       .catch(() => false);
-    if (ready) return { url, stop: () => driver.kill() };
+    if (ready) return { url, stop, told };
     await sleep(LOOK_GAP_MS);
   }
-  driver.kill();
+  stop();
   throw new Error(`${WEBKIT_DRIVER} did not answer within ${DRIVER_START_MS} ms`);
 }
 
@@ -207,6 +238,9 @@ async function launchWebKit() {
   const safari = /Safari\/[\d.]+/.exec(userAgent)?.[0] ?? "";
   return {
     version: `WebKitGTK ${capabilities.get("browserVersion")} (${safari})`,
+    get crashed() {
+      return server.told.crashed;
+    },
     // One window for the session: WebDriver's new windows would share its profile anyway.
     async open(url) {
       const tab = new WebKitTab(driver);
@@ -223,9 +257,6 @@ async function launchWebKit() {
     },
   };
 }
-
-// The window the cases start with: wider than the game, so the page gives it the whole height.
-export const WINDOW = { width: 1400, height: 700 };
 
 // By name, as the tests are named after them.
 export const ENGINES = {

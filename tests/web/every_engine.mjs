@@ -13,9 +13,14 @@ import {
 } from "./lib.mjs";
 
 export const SKIPPED = 77;
+// A browser whose page's process crashed has no verdict on the page: the case runs again in a
+// fresh one, this often at most. WebKitGTK 2.50.6's web process crashed (glibc: "malloc_consolidate():
+// unaligned fastbin chunk detected") in about one of four offline starts beside two busy loops,
+// never with the server up.
+const CRASH_ATTEMPTS = 3;
+const CRASHED = "crashed";
 const START_DEADLINE_MS = 60_000;
 const END_DEADLINE_MS = 30_000;
-const KEPT_DEADLINE_MS = 120_000;
 const LOOK_GAP_MS = 100;
 const STILL_PICTURES = 2;
 const STILL_GAP_MS = 500;
@@ -91,19 +96,10 @@ async function gameRuns(tab) {
   throw new Failure(`the game did not start within ${START_DEADLINE_MS} ms`);
 }
 
-// Whether the page's service worker is active: then it answers the next visit.
-function workerActive(tab) {
-  return tab.evaluate(async () =>
-    (await navigator.serviceWorker?.getRegistration())?.active?.state === "activated");
-}
-
+// Resolves once the page's service worker is active: then it answers the next visit.
 async function workerKeepsTheSite(tab) {
-  const until = Date.now() + KEPT_DEADLINE_MS;
-  while (Date.now() < until) {
-    if (await workerActive(tab)) return;
-    await sleep(LOOK_GAP_MS);
-  }
-  throw new Failure(`no service worker was active within ${KEPT_DEADLINE_MS} ms`);
+  const active = await tab.evaluate(async () => (await navigator.serviceWorker.ready).active !== null);
+  expect(active, "no service worker became active");
 }
 
 // A browser may keep a file for a tenth of its age since it last changed without asking again.
@@ -197,6 +193,23 @@ async function main() {
     return SKIPPED;
   }
   const server = await serve(site);
+  try {
+    for (let attempt = 1; ; attempt++) {
+      const verdict = await attemptCase(engine, says, run, server, site);
+      if (verdict !== CRASHED) return verdict;
+      if (attempt === CRASH_ATTEMPTS) {
+        console.log(`FAIL: the browser's page process crashed in all ${CRASH_ATTEMPTS} attempts`);
+        return 1;
+      }
+      console.log("the browser's page process crashed: the case again, in a fresh browser");
+    }
+  } finally {
+    await server.close();
+  }
+}
+
+// One run of the case in a fresh browser: 0 (PASS), 1 (FAIL) or CRASHED.
+async function attemptCase(engine, says, run, server, site) {
   let browser;
   try {
     browser = await ENGINES[engine].launch();
@@ -205,11 +218,12 @@ async function main() {
     console.log("PASS");
     return 0;
   } catch (error) {
+    if (browser?.crashed) return CRASHED;
     console.log(`FAIL: ${error instanceof Failure ? error.message : error.stack}`);
     return 1;
   } finally {
-    await browser?.close();
-    await server.close();
+    // A browser that crashed may not close cleanly: that must not hide the case's verdict.
+    await browser?.close().catch((error) => console.log(`closing the browser: ${error.message}`));
   }
 }
 
