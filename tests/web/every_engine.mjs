@@ -15,7 +15,7 @@ import {
 export const SKIPPED = 77;
 // A browser whose page's process crashed has no verdict on the page: the case runs again in a
 // fresh one, this often at most. WebKitGTK 2.50.6's web process crashed (glibc: "malloc_consolidate():
-// unaligned fastbin chunk detected") in about one of four offline starts beside two busy loops,
+// unaligned fastbin chunk detected") in about one of six offline starts on a busy machine,
 // never with the server up.
 const CRASH_ATTEMPTS = 3;
 const CRASHED = "crashed";
