@@ -23,7 +23,7 @@ usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI 
   asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
   valgrind  a whole headless game under valgrind's memcheck
   e2e       the end-to-end tests: the real program in a real window under Xvfb
-  web       the browser build: the unit tests under node, the page in headless chromium
+  web       the browser build: the unit tests under node, the page in chromium, firefox, WebKit
   windows   the Windows build: the .exe's imports, unit and end-to-end tests under Wine
   release   scripts/release.sh twice, in two clones of the commit: the same bytes both times
   native    unit, asan, valgrind and e2e
@@ -82,7 +82,7 @@ part_e2e() {
 }
 
 part_web() {
-    section "The browser build: unit tests under node, the page in headless chromium"
+    section "The browser build: unit tests under node, the page in chromium, firefox and WebKit"
     test_web
 }
 

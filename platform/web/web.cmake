@@ -119,6 +119,21 @@ if(TARGET unit_tests)
     # the server's compression.
     add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
         slow_line load_fails compressed)
+    # The page's main paths in every engine a player's browser runs on (tests/web/every_engine.mjs:
+    # its table says what an engine's driver cannot do, and such a case is skipped): Chromium's
+    # Blink, Firefox's Gecko and WebKit, named web_ENGINE_CASE. WebKit's MiniBrowser needs the
+    # suite's X display.
+    set(BROWSER_ENGINES blink gecko webkit)
+    set(EVERY_ENGINE_CASES street space tap escape missing_file offline)
+    set(SKIPPED_CASE 77)
+    foreach(engine IN LISTS BROWSER_ENGINES)
+        foreach(name IN LISTS EVERY_ENGINE_CASES)
+            add_test(NAME web_${engine}_${name}
+                COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/every_engine.mjs ${engine} ${name} ${WEB_SITE_DIR})
+            set_tests_properties(web_${engine}_${name} PROPERTIES LABELS "web;web_engines"
+                SKIP_RETURN_CODE ${SKIPPED_CASE} TIMEOUT 300)
+        endforeach()
+    endforeach()
 
     # The tests' own pages, which run on the page itself: their assertions stop a page whose
     # wait is reached through a function left out of ASYNCIFY.

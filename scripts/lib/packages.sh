@@ -46,3 +46,11 @@ need_browser_driver() {
     need_packages chromium
     (cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/web" && npm ci --no-audit --no-fund --silent)
 }
+
+# The other engines the page is tested in, driven by the clients pinned in tests/web's lock file:
+# Firefox (Gecko) over WebDriver BiDi, which needs no driver of its own, and WebKitGTK's
+# MiniBrowser through WebKitWebDriver, which opens it on an X display.
+need_every_engine() {
+    need_browser_driver
+    need_packages firefox-esr webkit2gtk-driver
+}
