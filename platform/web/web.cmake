@@ -24,6 +24,17 @@ function(web_link_options target waits)
 endfunction()
 
 web_link_options(schlittenpost ${WEB_WAITS})
+# The game's functions the page calls, as its contract with the game names them.
+set(WEB_CONTRACT ${WEB_PAGE_DIR}/contract.js)
+file(READ ${WEB_CONTRACT} contract)
+string(REGEX MATCH "const PAGE_EXPORTS = \\[[^]]*\\]" PAGE_EXPORTS "${contract}")
+string(REGEX MATCHALL "\"_[A-Za-z]+\"" PAGE_EXPORTS "${PAGE_EXPORTS}")
+string(REPLACE "\"" "" PAGE_EXPORTS "${PAGE_EXPORTS}")
+if(NOT PAGE_EXPORTS)
+    message(FATAL_ERROR "${WEB_CONTRACT} names no PAGE_EXPORTS")
+endif()
+list(JOIN PAGE_EXPORTS "," PAGE_EXPORTS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_CONTRACT})
 target_link_options(schlittenpost PRIVATE
     --preload-file ${CMAKE_SOURCE_DIR}/media@/media
     # Returning from main() ends the program: the page hears of it through Module.onExit.
@@ -31,17 +42,22 @@ target_link_options(schlittenpost PRIVATE
     # The page runs the game in a worker, or in the page itself where a worker cannot draw, and
     # sends it the keys (platform/web/page_input.cpp).
     -sENVIRONMENT=web,worker
-    -sEXPORTED_FUNCTIONS=_main,_pageKey,_pageFocus
+    -sEXPORTED_FUNCTIONS=_main,${PAGE_EXPORTS}
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
-# The page's loader, manifest and icons beside the program.
+# The page's scripts, the game's loader, the manifest and the icons beside the program.
+set(WEB_PAGE_SCRIPTS contract.js page.js input.js fullscreen.js app.js loader.js)
+list(TRANSFORM WEB_PAGE_SCRIPTS PREPEND ${WEB_PAGE_DIR}/)
 set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/manifest.webmanifest=manifest.webmanifest
-    ${WEB_PAGE_DIR}/loader.js=loader.js
     ${WEB_PAGE_DIR}/icon-192.png=icon-192.png
     ${WEB_PAGE_DIR}/icon-512.png=icon-512.png
     ${WEB_PAGE_DIR}/icon-maskable.png=icon-maskable.png
     ${CMAKE_SOURCE_DIR}/packaging/icons/48x48/apps/schlittenpost.png=icon.png)
+foreach(script IN LISTS WEB_PAGE_SCRIPTS)
+    get_filename_component(name ${script} NAME)
+    list(APPEND WEB_PAGE_FILES ${script}=${name})
+endforeach()
 set(WEB_PAGE_COPIES)
 foreach(pair IN LISTS WEB_PAGE_FILES)
     string(REPLACE "=" ";" pair ${pair})
@@ -77,12 +93,14 @@ add_custom_command(TARGET schlittenpost POST_BUILD
         -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
-# The loader changes with the page: the site is stamped again after it too.
-set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_DIR}/loader.js)
+# The page's scripts change with the page: the site is stamped again after them too.
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_SCRIPTS})
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
     target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
+    # The page's key codes are checked against the game's (tests/web/test_page_input.cpp).
+    target_compile_definitions(unit_tests PRIVATE PAGE_CONTRACT="${WEB_CONTRACT}")
     # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too.
     get_target_property(TEST_SOURCES unit_tests SOURCES)
     list(FILTER TEST_SOURCES EXCLUDE REGEX "test_soak\\.cpp$")
@@ -105,6 +123,9 @@ if(TARGET unit_tests)
             set_tests_properties(${label}_${name} PROPERTIES LABELS "web;${label}" TIMEOUT 600)
         endforeach()
     endfunction()
+    # The page and the game keep to their written contract (packaging/web/contract.js).
+    add_test(NAME web_contract COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/contract.mjs)
+    set_tests_properties(web_contract PROPERTIES LABELS "web;web_page" TIMEOUT 60)
     # The game in the page.
     add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
         escape_ends broken_picture game_over_ends)
