@@ -1,4 +1,4 @@
-// Once the game runs, the page becomes an app (page.js calls becomeAnApp a little after the game's
+// Once the game runs, the page becomes an app (loading.js calls becomeAnApp a little after the game's
 // start): the service worker (sw.js) keeps its files for the next visit, offline too, and the
 // manifest lets the browser offer to install it. Both come after the first frames: the worker
 // fetches and checks the whole site, and a manifest makes the browser fetch and decode its icons

@@ -1,5 +1,5 @@
-// "Vollbild": the game alone on the whole screen, where the browser has the Fullscreen API (not
-// on an iPhone: there the installed app is).
+// "Vollbild": the game alone on the whole screen. The page shows the control where the browser
+// has the Fullscreen API (index.html).
 "use strict";
 
 async function enterFullscreen() {
@@ -13,6 +13,4 @@ async function enterFullscreen() {
   if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(() => {});
 }
 
-const fullscreenControl = document.getElementById("fullscreen");
-fullscreenControl.hidden = !(document.fullscreenEnabled && document.getElementById("stage").requestFullscreen);
-fullscreenControl.addEventListener("click", enterFullscreen);
+document.getElementById("fullscreen").addEventListener("click", enterFullscreen);

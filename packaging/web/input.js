@@ -1,5 +1,5 @@
 // The player's input: Space and Escape from the keyboard, a tap on the game, the page's focus,
-// each passed to the game's worker (page.js's toGame) under the names of contract.js.
+// each passed to the game's worker (loading.js's toGame) under the names of contract.js.
 "use strict";
 
 const SPACE = GAME_KEYS.Space;

@@ -4,7 +4,11 @@
 // focus. The messages and the Module's fields are those of contract.js.
 "use strict";
 
-importScripts("contract.js" + location.search);
+try {
+  importScripts("contract.js" + location.search);
+} catch {
+  throw new Error("contract.js konnte nicht geladen werden.");
+}
 
 // The page hears of the bytes arrived every PROGRESS_GAP_MS at most: each message is a task on
 // its main thread, and the browser's chunks come far more often while the game's start wants

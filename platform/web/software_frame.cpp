@@ -33,10 +33,9 @@ void makeOpaque(SDL_Surface* frame) {
 }
 }  // namespace
 
-// The frame goes to Module.canvas, the page's OffscreenCanvas in the game's worker, in one
-// putImageData straight from the wasm memory: the frames reach the compositor without the page's
-// main thread. Module.softwareFrame keeps the image between frames (both fields are in the
-// contract's MODULE_FIELDS, packaging/web/contract.js).
+// The frame goes to Module.canvas in one putImageData straight from the wasm memory. The canvas
+// is the page's own where the game runs in the page, or its OffscreenCanvas where the game runs in
+// a worker: either way the frames reach the compositor without the page's main thread.
 void presentSoftwareFrame(SDL_Window*, SDL_Surface* frame, SDL_Renderer* renderer) {
     SDL_RenderFlush(renderer);
     makeOpaque(frame);

@@ -18,7 +18,7 @@ const SENDERS = [
   ["input.js", "toGame", "TO_GAME"],
 ];
 // The first message is made with letter() directly.
-const LETTERS = [["page.js", "TO_GAME"]];
+const LETTERS = [["loading.js", "TO_GAME"]];
 // The fields the loader gives the Module of its own (besides emscripten's hooks and ENV, which
 // the runtime makes).
 const SET_BY_LOADER = ["canvas", "getPreloadedPackage", "showErrorDialog"];

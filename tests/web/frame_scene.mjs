@@ -1,8 +1,9 @@
 // The frame that reaches the canvas is the frame the software renderer drew: node
 // frame_scene.mjs FOLDER serves the frame scene page (tests/web/frame_scene.cpp), which draws one
 // seeded scene into the tests' offscreen surface and into its canvas through the window, and
-// compares the canvas as shown with the offscreen frame, pixel by pixel, drawn through the
-// canvas's OffscreenCanvas as the game's worker draws. PASS or FAIL.
+// compares the canvas as shown with the offscreen frame, pixel by pixel: once through the
+// canvas's OffscreenCanvas, once in a browser without one (the canvas drawn on itself). PASS or
+// FAIL.
 import { CALL_TIMEOUT_MS, HEIGHT, WIDTH, countColour, launch, serve, shot, sleep } from "./lib.mjs";
 
 const WHITE = [255, 255, 255];
@@ -20,6 +21,11 @@ const LOOK_GAP_MS = 100;
 
 function rgbOf(argb) {
   return [(argb >>> 16) & 255, (argb >>> 8) & 255, argb & 255];
+}
+
+// Safari before 16.4, as far as the page can tell.
+function withoutOffscreenCanvas() {
+  delete HTMLCanvasElement.prototype.transferControlToOffscreen;
 }
 
 // How many pixels of the canvas as shown differ from the offscreen frame, and the first of them.
@@ -41,6 +47,7 @@ function differences(offscreen, canvas) {
 async function sceneFailures(browser, server, path) {
   const page = await browser.newPage({ viewport: { width: WIDTH, height: HEIGHT } });
   try {
+    if (path.initScript) await page.addInitScript(path.initScript);
     // An error in the page may come from a timer callback, which no handler of the program sees.
     const stopped = new Promise((resolve) => page.on("pageerror", (error) => resolve(error.message)));
     await page.goto(`${server.url}frame_scene.html`, { timeout: CALL_TIMEOUT_MS });
@@ -72,7 +79,10 @@ async function sceneFailures(browser, server, path) {
   }
 }
 
-const PATHS = [{ name: "through the OffscreenCanvas" }];
+const PATHS = [
+  { name: "through the OffscreenCanvas" },
+  { name: "without OffscreenCanvas", initScript: withoutOffscreenCanvas },
+];
 
 async function main() {
   const [folder] = process.argv.slice(2);

@@ -1,6 +1,7 @@
 // The page's loading and its end: it checks what the game needs of the browser, starts the game's
 // worker (loader.js) with the canvas, shows the progress and tells the player when the game has
-// ended or cannot start. The messages are those of contract.js.
+// ended or cannot start. The messages are those of contract.js. The page's script, page.js, is
+// contract.js, this file, input.js, fullscreen.js and app.js in one (platform/web/web.cmake).
 "use strict";
 
 const BUILD = document.documentElement.dataset.build;
@@ -8,6 +9,7 @@ const BUILD = document.documentElement.dataset.build;
 const SIZES = JSON.parse(document.documentElement.dataset.sizes);
 const GAME_FILES = { script: "schlittenpost.js", wasm: "schlittenpost.wasm", data: "schlittenpost.data" };
 const LOADER = "loader.js";
+const UNCAUGHT = /^Uncaught (Error: )?/;
 // A download that receives nothing for this long has stalled: say so rather than wait for ever.
 const STALL_MS = 30_000;
 const PER_CENT = 100;
@@ -116,9 +118,10 @@ function startGame() {
   const worker = new Worker(`${LOADER}?build=${BUILD}`);
   game.worker = worker;
   worker.onmessage = heard;
-  // An error event with no message is the loader that could not be fetched.
+  // An error event with no message is the loader that could not be fetched; the loader's own
+  // error reads "Uncaught Error: ..." in the page.
   worker.onerror = (event) => {
-    if (!game.started) fail(event.message || `${LOADER} konnte nicht geladen werden.`);
+    if (!game.started) fail((event.message ?? "").replace(UNCAUGHT, "") || `${LOADER} konnte nicht geladen werden.`);
   };
   const offscreen = canvas.transferControlToOffscreen();
   const start = letter(TO_GAME, "start", { canvas: offscreen, files: GAME_FILES, sizes: SIZES, build: BUILD,
