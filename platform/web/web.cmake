@@ -136,9 +136,10 @@ if(TARGET unit_tests)
     add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
         escape_ends broken_picture game_over_ends)
     # The page around it: devices, full screen, keyboard, the input it passes on, installing,
-    # offline, a new build, loading, stalled lines, the server's compression.
+    # offline, a new build, a site of mixed builds, loading, stalled lines, the server's
+    # compression.
     add_browser_tests(page.mjs web_page devices fullscreen keyboard input installable offline update
-        slow_line stalls load_fails compressed)
+        mixed_site slow_line stalls load_fails compressed)
 
     # The tests' own pages: their assertions stop a page whose wait is reached through an
     # unlisted function. A page that plays through the tests' harness waits in its code too.

@@ -103,6 +103,9 @@ const CASES = {
       console.log(`the page says: ${text.replace(/\n+/g, " | ")}`);
       expect(/Das Spiel kann nicht starten/.test(text), "the page does not say the game cannot start");
       expect(text.includes(BROKEN_PICTURE.slice(1)), "the message does not name the broken picture");
+      // The game's own message, not its error output ("schlittenpost: media/...").
+      const reason = await page.locator("#reason").innerText();
+      expect(reason.startsWith(BROKEN_PICTURE.slice(1)), `the page shows "${reason}", not the game's message`);
     });
   },
 

@@ -39,6 +39,8 @@ const LOOK_GAP_MS = 100;
 const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const SLOW_LOAD_DEADLINE_MS = 240_000;
 const PROGRESS_STEPS_SEEN = 3;
+// The still of the street arrives this late on the slow line, still within the page's wait for it.
+const STILL_LATE_MS = 1500;
 const FULL = 100;
 const GAME_FILES = ["schlittenpost.js", "schlittenpost.wasm", "schlittenpost.data"];
 const REBUILT_MARK = "schlittenpostRebuilt";
@@ -148,6 +150,14 @@ async function expectSent(site, url, name, accepted, coding) {
   expect(/accept-encoding/i.test(answer.headers.vary ?? ""), `${what}: no "Vary: Accept-Encoding" for caches on the way`);
   expect(Number(answer.headers["content-length"]) === answer.body.length, `${what}: the length sent is not the body's`);
   expect(UNPACK[coding](answer.body).equals(await readFile(join(site, name))), `${what}: unpacked it is not the file`);
+}
+
+// Waits until the game runs: the progress gone, and no failure in its place.
+async function gameRuns(page) {
+  await gameStarted(page);
+  const state = await page.evaluate(() => document.body.dataset.state);
+  expect(state === undefined, `the game did not start: the page reports "${state}" ` +
+    `(${await page.locator("#failed").innerText()})`);
 }
 
 function buildOf(page) {
@@ -292,7 +302,7 @@ const CASES = {
     for (const [device, standsFor] of DEVICES) {
       const page = await (await newContext(browser, device)).newPage();
       await page.goto(url);
-      await gameStarted(page);
+      await gameRuns(page);
       const look = await layout(page);
       const [width, height] = look.viewport;
       console.log(`${device.padEnd(26)} ${`${width} x ${height}`.padEnd(11)} ` +
@@ -342,7 +352,7 @@ const CASES = {
       Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined });
     });
     await iphone.goto(url);
-    await gameStarted(iphone);
+    await gameRuns(iphone);
     expect(await iphone.locator("#fullscreen").isHidden(), "the control shows without the Fullscreen API");
   },
 
@@ -375,7 +385,7 @@ const CASES = {
         globalThis.manifestWhenParsed = Boolean(document.querySelector("link[rel=manifest]"));
       }));
       await page.goto(url);
-      await gameStarted(page);
+      await gameRuns(page);
       const manifestWhenParsed = await page.evaluate(() => globalThis.manifestWhenParsed);
       expect(manifestWhenParsed === false, "the page names its manifest while the game loads");
       await page.waitForSelector("link[rel=manifest]", { state: "attached", timeout: CALL_TIMEOUT_MS });
@@ -400,7 +410,7 @@ const CASES = {
     await (await page.context().newCDPSession(page)).send("Network.clearBrowserCache");
     await page.context().setOffline(true);
     await page.reload();
-    await gameStarted(page);
+    await gameRuns(page);
     expect(await stillShown(page), "offline, the still of the street is missing");
     await expectStreet(page);
   },
@@ -412,13 +422,17 @@ const CASES = {
   async update(browser, url, site) {
     await withSiteCopy(site, async (copy, copyUrl) => {
       const open = await openGame(browser, copyUrl);
+      await gameRuns(open);
       const first = await buildOf(open);
       await keptBuild(open, (kept) => kept === first);
       await appendFile(join(copy, "schlittenpost.js"), `\nglobalThis.${REBUILT_MARK} = true;\n`);
       await stampNewBuild(copy);
+      await open.evaluate(() => {
+        window.openAllTheWhile = true;
+      });
       const page = await open.context().newPage();
       await page.goto(copyUrl);
-      await gameStarted(page);
+      await gameRuns(page);
       expect(await buildOf(page) === first, "the next visit did not run the kept build");
       const second = await keptBuild(page, (kept) => kept !== first);
       const [before, ...later] = await pictures(open, { count: KEEPS_DRAWING_PICTURES, gap: KEEPS_DRAWING_GAP_MS });
@@ -426,11 +440,12 @@ const CASES = {
       const openState = await open.evaluate(() => document.body.dataset.state);
       expect(openState === undefined && drawn > 0,
         `the page of the first build ${openState ? `reports "${openState}"` : "stopped drawing"} under the second's worker`);
+      expect(await open.evaluate(() => window.openAllTheWhile === true), "the second's worker loaded the open page again");
 
       const answers = [];
       page.on("response", (response) => answers.push(response));
       await page.reload();
-      await gameStarted(page);
+      await gameRuns(page);
       expect(await buildOf(page) === second, `the page is of build ${await buildOf(page)}, not ${second}`);
       expect(await gameScope(page).evaluate((mark) => globalThis[mark] === true, REBUILT_MARK), "the old script runs");
       for (const name of GAME_FILES) {
@@ -444,8 +459,39 @@ const CASES = {
     });
   },
 
+  // A site whose files are not all of the build its service worker names (a file changed on the
+  // server, or a stale copy on the way, of the same size): the game runs from the page's own
+  // fetches, but the worker keeps nothing and does not take over.
+  async mixed_site(browser, url, site) {
+    await withSiteCopy(site, async (copy, copyUrl) => {
+      const icon = join(copy, "icon-192.png");
+      const bytes = await readFile(icon);
+      bytes[bytes.length - 1] ^= 1;
+      await writeFile(icon, bytes);
+      const page = await (await newContext(browser)).newPage();
+      await page.addInitScript(() => {
+        window.workerStates = [];
+        const register = ServiceWorkerContainer.prototype.register;
+        ServiceWorkerContainer.prototype.register = async function (...args) {
+          const registration = await register.apply(this, args);
+          const worker = registration.installing;
+          worker?.addEventListener("statechange", () => window.workerStates.push(worker.state));
+          return registration;
+        };
+      });
+      await page.goto(copyUrl);
+      await gameRuns(page);
+      await page.waitForFunction(() => ["redundant", "activated"].some((state) => window.workerStates.includes(state)),
+        null, { timeout: CACHE_DEADLINE_MS, polling: LOOK_GAP_MS });
+      const kept = await page.evaluate(async () => ({ states: window.workerStates, caches: await caches.keys() }));
+      console.log(`the service worker went through ${kept.states.join(", ")}; caches kept: ${JSON.stringify(kept.caches)}`);
+      expect(!kept.states.includes("activated") && kept.caches.length === 0, "the service worker kept a mixed site");
+    });
+  },
+
   // On a slow line the page shows the share of the game's files already loaded, rising, over the
-  // still of the street, which came first: the game's files are asked for once it has arrived.
+  // still of the street, which came first: the game's files are asked for once it has arrived,
+  // even when it comes late.
   async slow_line(browser, url) {
     const page = await (await newContext(browser)).newPage();
     const session = await page.context().newCDPSession(page);
@@ -457,6 +503,7 @@ const CASES = {
       const name = GAME_FILES.find((file) => isGameFile(file)(request.url()));
       if (name) asked[name] ??= Date.now();
     });
+    await page.route(isGameFile("street.webp"), (route) => sleep(STILL_LATE_MS).then(() => route.continue()));
     page.on("requestfinished", (request) => {
       if (isGameFile("street.webp")(request.url())) stillArrived = Math.min(stillArrived, Date.now());
     });
@@ -597,7 +644,8 @@ const CASES = {
       if (recovers) {
         await page.unrouteAll();
         await page.click("#failed button");
-        await gameStarted(page);
+        await page.waitForFunction(() => !document.body.dataset.state &&
+          getComputedStyle(document.getElementById("loading")).display === "none", null, { polling: LOOK_GAP_MS });
       }
       await page.context().close();
     }
