@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/testing.h"
 #include "shell/player_state.h"
+#include "shell/program.h"
 #include "shell/screen.h"
 #include "tests/harness.h"
 #include "world/argue.h"
@@ -22,7 +23,8 @@
 namespace {
 
 constexpr std::uint64_t SEED = 20241224;
-constexpr int STEPS_PER_PRESS = 40;  // Space once a second, as scripts/bench.sh presses it
+// Space once a second, as scripts/bench.sh presses it.
+constexpr int STEPS_PER_PRESS = Program::STEPS_PER_SECOND;
 // A typical scene: at least this many steps for a street of houses, presents and their messages,
 // then on until a house with bad kids shows its markers.
 constexpr int SCENE_STEPS = 400;
@@ -78,7 +80,7 @@ void BM_SimulationStep(benchmark::State& state) {
 BENCHMARK(BM_SimulationStep);
 
 // One frame of a typical scene: clear, background, HUD, presents, houses, sleigh, messages, argue
-// markers and snow, drawn into a 1000 x 650 software surface.
+// markers and snow, drawn into a software surface of the window's size.
 void BM_DrawFrame(benchmark::State& state) {
     PlayedGame game(PlatformTesting::Target::OFFSCREEN);
     game.playTypicalScene();

@@ -34,13 +34,21 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/windows/schlittenpost.rc.in ${WINDO
 set_source_files_properties(${WINDOWS_RESOURCE} PROPERTIES OBJECT_DEPENDS ${WINDOWS_ICON})
 set(SCHLITTENPOST_WINDOWS_RESOURCE ${WINDOWS_RESOURCE})
 
+# The .exe's header carries a time: the linker and strip take SOURCE_DATE_EPOCH when set, so it
+# is the build's epoch (cmake/version.cmake) and two builds of one commit give the same .exe.
+foreach(language C CXX)
+    set(CMAKE_${language}_LINKER_LAUNCHER
+        ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SCHLITTENPOST_SOURCE_DATE_EPOCH})
+endforeach()
+
 # The tests run under Wine, in a prefix inside the build folder.
 set(SCHLITTENPOST_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.sh ${SCHLITTENPOST_WINEPREFIX})
 
 # schlittenpost-windows.zip: one folder with the .exe (without its symbols), media/ beside it,
-# the licence and a short readme, both with Windows line ends for Notepad.
+# the licence and a short readme with the version, both with Windows line ends for Notepad;
+# packed the same bytes every time (cmake/reproducible-zip.cmake).
 set(WINDOWS_ZIP ${CMAKE_BINARY_DIR}/schlittenpost-windows.zip)
 set(WINDOWS_STAGE ${CMAKE_BINARY_DIR}/zip)
 set(WINDOWS_FOLDER ${WINDOWS_STAGE}/Schlittenpost)
@@ -55,13 +63,15 @@ find_program(MINGW_OBJDUMP ${MINGW_TRIPLET}-objdump REQUIRED)
 add_custom_command(OUTPUT ${WINDOWS_ZIP}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${WINDOWS_FOLDER} ${WINDOWS_ZIP}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${WINDOWS_FOLDER}
-    COMMAND ${MINGW_STRIP} -o ${WINDOWS_FOLDER}/schlittenpost.exe $<TARGET_FILE:schlittenpost>
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${SCHLITTENPOST_SOURCE_DATE_EPOCH}
+        ${MINGW_STRIP} -o ${WINDOWS_FOLDER}/schlittenpost.exe $<TARGET_FILE:schlittenpost>
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/media ${WINDOWS_FOLDER}/media
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
         ${CMAKE_BINARY_DIR}/texts/README.txt ${WINDOWS_FOLDER}
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${WINDOWS_ZIP} --format=zip Schlittenpost
+    COMMAND ${CMAKE_COMMAND} -DFROM=${WINDOWS_STAGE} -DFOLDER=Schlittenpost -DZIP=${WINDOWS_ZIP}
+        -DEPOCH=${SCHLITTENPOST_SOURCE_DATE_EPOCH} -P ${CMAKE_SOURCE_DIR}/cmake/reproducible-zip.cmake
     WORKING_DIRECTORY ${WINDOWS_STAGE}
     DEPENDS schlittenpost ${WINDOWS_MEDIA} ${CMAKE_BINARY_DIR}/texts/LICENSE.txt
-        ${CMAKE_BINARY_DIR}/texts/README.txt
+        ${CMAKE_BINARY_DIR}/texts/README.txt ${CMAKE_SOURCE_DIR}/cmake/reproducible-zip.cmake
     COMMENT "Packing schlittenpost-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${WINDOWS_ZIP})

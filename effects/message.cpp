@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 
 ObjectList<TMessage> TMessage::messageList;
@@ -42,13 +43,8 @@ void TMessage::scroll() {
 }
 
 void TMessage::draw() const {
-    const int oldRed = Graphics::colorRed();
-    const int oldGreen = Graphics::colorGreen();
-    const int oldBlue = Graphics::colorBlue();
-    const float oldAlpha = Graphics::alpha();
+    const DrawingStateGuard kept(DrawingStateGuard::COLOUR | DrawingStateGuard::OPACITY);
     Graphics::setColor(red, green, blue);
     Graphics::setAlpha(std::min(alpha, 1.0f));
     Graphics::drawText(text, x, y);
-    Graphics::setAlpha(oldAlpha);
-    Graphics::setColor(oldRed, oldGreen, oldBlue);
 }

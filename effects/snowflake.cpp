@@ -4,6 +4,7 @@
 #include <memory>
 #include <numbers>
 
+#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 
 namespace {
@@ -26,7 +27,7 @@ void TSnowflake::Create(int x, int y) {
     auto flake = std::make_unique<TSnowflake>();
     flake->image = Picture::blank(size, size);
     flake->image.setHandle(static_cast<float>(size / 2), static_cast<float>(size / 2));
-    flake->x = static_cast<float>(x == 0 ? Random::rand(0, WINDOW_WIDTH) : x);
+    flake->x = static_cast<float>(x == 0 ? Random::rand(0, TScreen::WIDTH) : x);
     flake->y = static_cast<float>(y);
     flake->siny = Random::rand(0, 360);
     flake->rotation = 0;
@@ -88,10 +89,9 @@ void TSnowflake::update() {
 }
 
 void TSnowflake::draw() const {
-    const int oldRotation = static_cast<int>(Graphics::rotation());
+    const DrawingStateGuard kept(DrawingStateGuard::ROTATION);
     Graphics::setRotation(static_cast<float>(rotation));
     Graphics::drawImage(image, x, y);
-    Graphics::setRotation(static_cast<float>(oldRotation));
 }
 
 void TSnowflake::remove() {

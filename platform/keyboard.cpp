@@ -36,8 +36,16 @@ void Keyboard::focusChanged(bool focused) {
     releaseAll();
 }
 
+void Keyboard::padPressed(int code) {
+    if (known(code) && focused_) ++presses_[code];
+}
+
+void Keyboard::padsHold(int code, bool held) {
+    if (known(code)) heldByPads_[code] = held && focused_;
+}
+
 bool Keyboard::isDown(int code) const {
-    return known(code) && down_[code];
+    return known(code) && (down_[code] || heldByPads_[code]);
 }
 
 int Keyboard::takePresses(int code) {
@@ -51,4 +59,5 @@ void Keyboard::releaseAll() {
     down_.fill(false);
     presses_.fill(0);
     heldFromElsewhere_.fill(false);
+    heldByPads_.fill(false);
 }

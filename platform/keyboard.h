@@ -14,8 +14,8 @@ class Keyboard {
     void keyPressed(int code, bool autoRepeat);
     void keyReleased(int code);
 
-    // Losing or regaining the focus releases every key and discards pending presses; while the
-    // window has no focus, no key counts.
+    // Losing or regaining the focus releases every key and pad button and discards pending
+    // presses; while the window has no focus, no key or button counts.
     void focusChanged(bool focused);
 
     // A key already held when the focus arrives went down in another window: neither it nor its
@@ -28,6 +28,12 @@ class Keyboard {
     // never saw go down).
     void keysStillHeld(const std::vector<int>& codes);
 
+    // The game pads' buttons that stand for keys (platform/game_pads.h): a button going down is
+    // one press of its key, and the key is held while the keyboard or any pad holds it.
+    void padPressed(int code);
+    void padsHold(int code, bool held);
+
+    // Whether the keyboard or a pad holds the key.
     bool isDown(int code) const;
 
     // Presses since the previous question for this key; asking resets the count.
@@ -40,5 +46,6 @@ class Keyboard {
     std::array<bool, KEY_CODES> down_{};
     std::array<int, KEY_CODES> presses_{};
     std::array<bool, KEY_CODES> heldFromElsewhere_{};
+    std::array<bool, KEY_CODES> heldByPads_{};
     bool focused_ = true;
 };

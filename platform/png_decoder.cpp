@@ -12,8 +12,6 @@
 #include <memory>
 #include <system_error>
 
-#include "platform/host_turn.h"
-
 namespace {
 
 constexpr std::size_t SIGNATURE_BYTES = 8;
@@ -37,9 +35,6 @@ constexpr int ALL_BUT_ESSENTIAL_CHUNKS = -1;
 
 constexpr std::size_t MESSAGE_CAPACITY = 256;
 
-// A band holds at least one whole row of the widest picture accepted.
-static_assert(PngDecoder::BAND_PIXELS >= PngDecoder::MAX_SIDE);
-
 constexpr const char* TRUNCATED = "the file is truncated: it ends before the picture is complete";
 
 // Everything libpng's callbacks and the setjmp frame touch. Plain data only: a longjmp can
@@ -60,9 +55,6 @@ struct PngSession {
     bool masked = false;
     int passes = 1;
     std::uint8_t* pixels = nullptr;  // caller's buffer, width * height RGBA quadruples
-    // Rows read so far, counted over every pass: an interlaced picture is read passes times.
-    std::uint64_t rowsRead = 0;
-    std::uint64_t rowsPerBand = 0;
 
     char error[MESSAGE_CAPACITY] = {};
     char warnings[MESSAGE_CAPACITY] = {};  // all warnings so far, "; "-separated, cut when full
@@ -192,26 +184,19 @@ void readHeader(PngSession* session) {
     session->height = height;
 }
 
-std::uint64_t rowsToRead(const PngSession& session) {
-    return std::uint64_t{session.height} * static_cast<std::uint64_t>(session.passes);
-}
-
-// May longjmp. Fills the next band of rows of session->pixels; after the last one it reads to
-// IEND so damage after the image data is noticed too.
-void readBand(PngSession* session) {
+// May longjmp. Fills session->pixels, every row once per pass (an interlaced picture is read
+// passes times), then reads to IEND so damage after the image data is noticed too.
+void readImage(PngSession* session) {
     const std::size_t rowBytes = std::size_t{session->width} * OUTPUT_CHANNELS;
-    const std::uint64_t total = rowsToRead(*session);
-    const std::uint64_t end = std::min(total, session->rowsRead + session->rowsPerBand);
-    for (; session->rowsRead < end; ++session->rowsRead) {
-        const std::uint64_t y = session->rowsRead % session->height;
-        png_read_row(session->png, session->pixels + y * rowBytes, nullptr);
+    for (int pass = 0; pass < session->passes; ++pass) {
+        for (png_uint_32 y = 0; y < session->height; ++y) {
+            png_read_row(session->png, session->pixels + y * rowBytes, nullptr);
+        }
     }
-    if (session->rowsRead == total) {
-        png_read_end(session->png, session->info);
-    }
+    png_read_end(session->png, session->info);
 }
 
-enum class Stage { HEADER, BAND };
+enum class Stage { HEADER, IMAGE };
 
 // The only frame libpng jumps back to. Its locals are plain values, and all state lives in
 // *session, so nothing is left half-destroyed when libpng gives up.
@@ -222,7 +207,7 @@ bool runStage(PngSession* session, Stage stage) {
     if (stage == Stage::HEADER) {
         readHeader(session);
     } else {
-        readBand(session);
+        readImage(session);
     }
     return true;
 }
@@ -343,12 +328,6 @@ void checkStart(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-void readNextBand(PngSession* session) {
-    if (!runStage(session, Stage::BAND)) {
-        throwFailure(*session);
-    }
-}
-
 // The session's source is set and its signature consumed.
 DecodedImage decodeSession(PngSession* session, png_rw_ptr read) {
     ReadStruct readStruct(session, read);
@@ -363,12 +342,8 @@ DecodedImage decodeSession(PngSession* session, png_rw_ptr read) {
     // into the result and the repacking happens in place.
     static_assert(sizeof(std::uint32_t) == OUTPUT_CHANNELS);
     session->pixels = reinterpret_cast<std::uint8_t*>(image.argb.data());
-    session->rowsPerBand = static_cast<std::uint64_t>(PngDecoder::BAND_PIXELS / image.width);
-    readNextBand(session);
-    // The turns lie between libpng's calls, outside the frame it jumps back to.
-    while (session->rowsRead < rowsToRead(*session)) {
-        letHostRun();
-        readNextBand(session);
+    if (!runStage(session, Stage::IMAGE)) {
+        throwFailure(*session);
     }
 
     rgbaBytesToArgb(image.argb);

@@ -32,10 +32,6 @@ class PngDecoder {
     // Counted over every byte read from a file, skipped chunks included: a valid file within the
     // pixel budget is far smaller, and this stops endless sources like pipes.
     static constexpr std::size_t MAX_FILE_BYTES = std::size_t{64} * 1024 * 1024;
-    // The rows are decoded in bands of about this many pixels, with a turn for the host between
-    // them (letHostRun): in the browser a big picture then keeps the page's main thread a few
-    // milliseconds at a time rather than tens.
-    static constexpr int BAND_PIXELS = 1 << 17;
 
     // Reads only as far as the picture goes: a file whose header is refused costs no more than
     // its header.

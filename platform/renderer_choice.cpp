@@ -8,7 +8,6 @@
 
 #include "platform/cpu_rasteriser.h"
 #include "platform/gpu_probe.h"
-#include "platform/host_turn.h"
 
 namespace {
 
@@ -54,7 +53,6 @@ SDL_Renderer* createWindowRenderer(SDL_Window* window) {
     const char* userChoice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (userChoice && *userChoice) return SDL_CreateRenderer(window, -1, 0);
     const bool onCpu = openGlOnCpuHere(window);
-    letHostRun();  // the look and the renderer are steps of their own
     if (!onCpu) {
         SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (accelerated && !drawsOnCpu(accelerated)) return accelerated;

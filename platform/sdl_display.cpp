@@ -2,7 +2,6 @@
 
 #include "platform/display_error.h"
 #include "platform/held_keys.h"
-#include "platform/host_turn.h"
 #include "platform/software_frame.h"
 
 namespace {
@@ -16,8 +15,7 @@ SDL_Surface* outputOf(SDL_Window* window, SDL_Surface* surface) {
     return surface ? surface : SDL_GetWindowSurface(window);
 }
 
-TextureFormats textureFormatsFor(SDL_Renderer* renderer, SDL_Window* window,
-                                 SDL_Surface* surface) {
+TextureFormats textureFormatsFor(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface) {
     SDL_Surface* output = isSoftware(renderer) ? outputOf(window, surface) : nullptr;
     return output ? TextureFormats::forSoftwareOutput(*output) : TextureFormats{};
 }
@@ -133,9 +131,6 @@ void SdlDisplay::present() {
             SDL_RaiseWindow(window_);
         }
         shown_ = true;
-        // The first frame's drawing and its hand-over, which makes the canvas's context in the
-        // browser, are steps of their own.
-        letHostRun();
     }
     if (shown_) pacer_.pace();
     if (software_ && shown_) {
@@ -172,6 +167,7 @@ void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
                 keyboard.keyReleased(event.key.keysym.sym);
                 break;
             default:
+                if (pads_) pads_->handle(event, keyboard);
                 break;
         }
     }
@@ -179,21 +175,26 @@ void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
 }
 
 void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
-                                   bool& closeRequested) const {
+                                   bool& closeRequested) {
     switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
             closeRequested = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            keyboard.focusChanged(true);
+            focusChanged(true, keyboard);
             for (const int code : keysHeldDown(window_)) keyboard.heldOnArrival(code);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            keyboard.focusChanged(false);
+            focusChanged(false, keyboard);
             break;
         default:
             break;
     }
+}
+
+void SdlDisplay::focusChanged(bool focused, Keyboard& keyboard) {
+    keyboard.focusChanged(focused);
+    if (pads_) pads_->focusChanged();
 }
 
 void SdlDisplay::setIcon(const Picture& icon) {

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/frame_log.h"
 #include "platform/frame_pacer.h"
+#include "platform/game_pads.h"
 #include "platform/texture_cache.h"
 #include "platform/turner.h"
 
@@ -36,6 +37,8 @@ class SdlDisplay final : public Display {
     // A surface that stands for a window: the target shows each frame presented (the browser's
     // page) and hands the display its key and focus events through SDL's event queue.
     void showOnHost() { onHost_ = true; }
+    // The game pads play beside the keyboard.
+    void hearGamePads() { pads_ = std::make_unique<GamePads>(); }
 
     void clear() override;
     void draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
@@ -49,8 +52,8 @@ class SdlDisplay final : public Display {
     std::uint32_t pixel(int x, int y) override;
 
    private:
-    void handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,
-                           bool& closeRequested) const;
+    void handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard, bool& closeRequested);
+    void focusChanged(bool focused, Keyboard& keyboard);
     // What a software renderer draws on: the offscreen surface or the window's framebuffer.
     SDL_Surface* softwareOutput() const;
     void drawTurnedInSoftware(SDL_Surface* output, const Picture& picture, const DrawRect& target,
@@ -68,6 +71,7 @@ class SdlDisplay final : public Display {
     FramePacer pacer_;
     Turner turner_;
     std::unique_ptr<FrameLog> frameLog_ = FrameLog::openIfAsked();  // null unless measuring
+    std::unique_ptr<GamePads> pads_;                                // null where no pad plays
     bool software_ = false;
     bool shown_ = false;
     bool hidden_ = false;

@@ -1,14 +1,12 @@
-#include "platform/window_display.h"
-
 #include <SDL.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/display_error.h"
-#include "platform/host_turn.h"
 #include "platform/renderer_choice.h"
 #include "platform/sdl_display.h"
+#include "platform/window_display.h"
 
 namespace {
 
@@ -37,7 +35,6 @@ void startVideo() {
 std::unique_ptr<SdlDisplay> windowDisplay(const std::string& title, int width, int height,
                                           Uint32 flags,
                                           SDL_Renderer* (*makeRenderer)(SDL_Window*)) {
-    letHostRun();  // making the window, and then its renderer, are steps of the start-up
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                          height, SDL_WINDOW_HIDDEN | flags);
@@ -46,7 +43,6 @@ std::unique_ptr<SdlDisplay> windowDisplay(const std::string& title, int width, i
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw DisplayError(reason);
     }
-    letHostRun();
     SDL_Renderer* renderer = makeRenderer(window);
     if (!renderer) {
         const std::string reason = sdlFailure("cannot draw in the window");
@@ -69,12 +65,13 @@ SDL_Renderer* createOpenGlRenderer(SDL_Window* window) {
     return nullptr;
 }
 
-
 }  // namespace
 
 std::unique_ptr<Display> openWindow(const std::string& title, int width, int height) {
     startVideo();
-    return windowDisplay(title, width, height, 0, createWindowRenderer);
+    auto display = windowDisplay(title, width, height, 0, createWindowRenderer);
+    display->hearGamePads();
+    return display;
 }
 
 std::unique_ptr<Display> openGlOffscreen(int width, int height) {

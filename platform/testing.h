@@ -18,4 +18,10 @@ class PlatformTesting {
 
     static Keyboard& keyboard();
     static void requestClose();
+
+    // Windows open on SDL's dummy video driver, which needs no display and never has the focus
+    // (a VirtualPad's events reach it all the same); false gives back the driver asked before.
+    static void useDummyVideo(bool dummy);
+    // The window gains or loses the focus, as its next events tell.
+    static void sendFocus(bool focused);
 };

@@ -10,8 +10,9 @@ source "$root/scripts/lib/packages.sh"
 source "$root/scripts/lib/xvfb.sh"
 source "$root/scripts/lib/test-web.sh"
 source "$root/scripts/lib/test-windows.sh"
+source "$root/scripts/lib/test-release.sh"
 
-PARTS=(unit asan valgrind e2e web windows)
+PARTS=(unit asan valgrind e2e web windows release)
 NATIVE_PARTS=(unit asan valgrind e2e)
 
 usage() {
@@ -22,8 +23,9 @@ usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI 
   asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
   valgrind  a whole headless game under valgrind's memcheck
   e2e       the end-to-end tests: the real program in a real window under Xvfb
-  web       the browser build: the unit tests under node, the page in headless chromium
+  web       the browser build: the unit tests under node, the page in chromium, firefox, WebKit
   windows   the Windows build: the .exe's imports, unit and end-to-end tests under Wine
+  release   scripts/release.sh twice, in two clones of the commit: the same bytes both times
   native    unit, asan, valgrind and e2e
 USAGE
 }
@@ -74,19 +76,24 @@ part_valgrind() {
 part_e2e() {
     section "End-to-end tests in a real window"
     build_test_preset
-    need_packages xdotool imagemagick desktop-file-utils appstream
+    need_packages xdotool imagemagick desktop-file-utils appstream lintian man-db
     need_display
     ctest --preset e2e || failed=1
 }
 
 part_web() {
-    section "The browser build: unit tests under node, the page in headless chromium"
+    section "The browser build: unit tests under node, the page in chromium, firefox and WebKit"
     test_web
 }
 
 part_windows() {
     section "The Windows build: unit and end-to-end tests under Wine"
     test_windows
+}
+
+part_release() {
+    section "Releases: two of one commit, in two clones, give the same bytes"
+    test_release
 }
 
 chosen=()

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/program.h"
+
 // The rules of scoring and play time, and the two HUD lines in the top-left corner. Presents
 // report each outcome here; when the play time is used up the game over begins.
 class TPlayerState {
@@ -28,5 +30,5 @@ class TPlayerState {
     static std::string timeText();
 
    private:
-    static constexpr float SECONDS_PER_STEP = 0.025f;  // one step is 1/40 s
+    static constexpr float SECONDS_PER_STEP = 1.0f / Program::STEPS_PER_SECOND;
 };

@@ -23,7 +23,10 @@ Clock& prepareGame(Clock& clock, PlatformTesting::Target target) {
 HeadlessGame::HeadlessGame(std::uint64_t seed, PlatformTesting::Target target)
     : program(prepareGame(clock, target), seed) {}
 
-std::optional<int> HeadlessGame::step() { return program.step(); }
+std::optional<int> HeadlessGame::step() {
+    clock.stepBegins();
+    return program.step();
+}
 
 int HeadlessGame::runUntilEnd(int stepLimit, std::optional<int>* status) {
     for (int steps = 1; steps <= stepLimit; ++steps) {
@@ -35,7 +38,15 @@ int HeadlessGame::runUntilEnd(int stepLimit, std::optional<int>* status) {
     return stepLimit;
 }
 
-void HeadlessGame::pressSpace() {
+void holdSpace() {
     PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
+}
+
+void releaseSpace() {
     PlatformTesting::keyboard().keyReleased(KEY_SPACE);
+}
+
+void HeadlessGame::pressSpace() {
+    holdSpace();
+    releaseSpace();
 }

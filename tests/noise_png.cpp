@@ -2,15 +2,13 @@
 
 #include <zlib.h>
 
-#include <array>
-#include <fstream>
 #include <stdexcept>
-#include <string>
 #include <vector>
+
+#include "tests/png_writer.h"
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t BIT_DEPTH = 1;
 constexpr std::uint8_t GREY = 0;
 constexpr std::uint8_t NO_FILTER = 0;
@@ -20,39 +18,10 @@ constexpr std::size_t IDAT_BYTES = std::size_t{1} << 16;
 constexpr int ZLIB_LEVEL = 1;
 constexpr std::uint32_t NOISE_SEED = 2463534242U;
 
-void putBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-class ChunkWriter {
-   public:
-    explicit ChunkWriter(const std::filesystem::path& path) : out_(path, std::ios::binary) {
-        if (!out_) throw std::runtime_error("cannot write " + path.string());
-        out_.write(reinterpret_cast<const char*>(SIGNATURE.data()), SIGNATURE.size());
-    }
-
-    void write(const char (&type)[5], const std::uint8_t* data, std::size_t size) {
-        std::vector<std::uint8_t> chunk;
-        putBigEndian32(chunk, static_cast<std::uint32_t>(size));
-        chunk.insert(chunk.end(), type, type + 4);
-        chunk.insert(chunk.end(), data, data + size);
-        const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(size + 4));
-        putBigEndian32(chunk, static_cast<std::uint32_t>(crc));
-        out_.write(reinterpret_cast<const char*>(chunk.data()),
-                   static_cast<std::streamsize>(chunk.size()));
-        if (!out_) throw std::runtime_error("cannot write a PNG chunk");
-    }
-
-   private:
-    std::ofstream out_;
-};
-
 // Deflates rows into IDAT chunks as its output buffer fills.
 class ImageDataWriter {
    public:
-    explicit ImageDataWriter(ChunkWriter& chunks) : chunks_(chunks), buffer_(IDAT_BYTES) {
+    explicit ImageDataWriter(PngFileWriter& chunks) : chunks_(chunks), buffer_(IDAT_BYTES) {
         if (deflateInit(&stream_, ZLIB_LEVEL) != Z_OK) throw std::runtime_error("deflateInit");
         aim();
     }
@@ -92,7 +61,7 @@ class ImageDataWriter {
         }
     }
 
-    ChunkWriter& chunks_;
+    PngFileWriter& chunks_;
     std::vector<std::uint8_t> buffer_;
     z_stream stream_{};
 };
@@ -100,11 +69,8 @@ class ImageDataWriter {
 }  // namespace
 
 void writeNoisePng(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
-    ChunkWriter chunks(path);
-    std::vector<std::uint8_t> header;
-    putBigEndian32(header, width);
-    putBigEndian32(header, height);
-    header.insert(header.end(), {BIT_DEPTH, GREY, 0, 0, 0});
+    PngFileWriter chunks(path);
+    const Bytes header = ihdrData(width, height, BIT_DEPTH, GREY);
     chunks.write("IHDR", header.data(), header.size());
 
     const std::size_t rowBytes = (std::size_t{width} + PIXELS_PER_BYTE - 1) / PIXELS_PER_BYTE;

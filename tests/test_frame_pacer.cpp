@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::uint64_t START_MS = 1000;  // FakeClock's starting time
+constexpr std::uint64_t START_MS = FakeClock::START_MS;
 
 TEST(FramePacerTest, IdleFramesFollowSixteenSeventeenSeventeen) {
     FakeClock clock;

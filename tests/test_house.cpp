@@ -13,12 +13,6 @@ namespace {
 
 using HouseTest = WorldTest;
 
-std::vector<int> houseXs() {
-    std::vector<int> xs;
-    for (THouse* house : liveObjects(THouse::houseList)) xs.push_back(house->x);
-    return xs;
-}
-
 // One step of play for the street alone, in the game screen's order.
 void streetStep() {
     THouse::updateAll();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/png_decoder.h"
+#include "shell/screen.h"
 
 namespace {
 
@@ -19,13 +20,9 @@ constexpr std::uint32_t RGB_MASK = 0x00FFFFFF;
 constexpr std::uint32_t OPAQUE = 0xFF;
 constexpr std::uint32_t TRANSPARENT = 0x00;
 
-// The window the background is stretched over.
-constexpr int WINDOW_WIDTH = 1000;
-constexpr int WINDOW_HEIGHT = 650;
-
 // A house's top is placed between rows 250 and 420 of the window and the house must still
 // reach the bottom edge; a new house enters every 505 pixels, and a little gap must remain.
-constexpr int HOUSE_MIN_HEIGHT = WINDOW_HEIGHT - 250;
+constexpr int HOUSE_MIN_HEIGHT = TScreen::HEIGHT - 250;
 constexpr int HOUSE_MAX_WIDTH = 480;
 
 // A present scores when it falls into the chimney opening: columns [195, 278) of the house
@@ -155,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Media, SpritePicture,
 
 TEST(MediaPictures, BackgroundFillsTheWindowWithoutHoles) {
     const DecodedImage image = load("background");
-    ASSERT_EQ(image.width, WINDOW_WIDTH);
-    ASSERT_EQ(image.height, WINDOW_HEIGHT);
+    ASSERT_EQ(image.width, TScreen::WIDTH);  // the window the background is stretched over
+    ASSERT_EQ(image.height, TScreen::HEIGHT);
     // An opaque picture's pure black pixels would be loaded as transparent: the sky would
     // have holes through which the last frame shows.
     for (int y = 0; y < image.height; ++y) {
@@ -178,7 +175,7 @@ TEST(MediaPictures, SleighCoversThePointPresentsDropFrom) {
         }
     }
     // It never moves, so all of it must fit in the window to the right of its corner.
-    EXPECT_LE(image.width, WINDOW_WIDTH - SLEIGH_LEFT);
+    EXPECT_LE(image.width, TScreen::WIDTH - SLEIGH_LEFT);
 }
 
 TEST(MediaPictures, PresentsAreFiftyPixelsSquare) {

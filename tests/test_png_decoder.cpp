@@ -15,22 +15,22 @@
 
 #include "platform/png_decoder.h"
 #include "tests/noise_png.h"
+#include "tests/png_writer.h"
 #include "tests/process_memory.h"
 #include "tests/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 // ---------------------------------------------------------------------------------------------
-// A minimal PNG writer, so the tests can state exact pixels and damage files on purpose.
+// Pictures written here with tests/png_writer.h, so the tests can state exact pixels and damage
+// files on purpose, and a reader for the chunks of a file.
 
-constexpr std::size_t SIGNATURE_SIZE = 8;
+constexpr std::size_t SIGNATURE_SIZE = PNG_SIGNATURE.size();
 constexpr std::size_t CHUNK_OVERHEAD = 12;  // length, type and CRC around the data
 constexpr std::size_t LENGTH_SIZE = 4;
 constexpr std::size_t TYPE_SIZE = 4;
-constexpr std::uint8_t SIGNATURE[SIGNATURE_SIZE] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::size_t IHDR_WIDTH_OFFSET = SIGNATURE_SIZE + LENGTH_SIZE + TYPE_SIZE;
 constexpr std::size_t IHDR_HEIGHT_OFFSET = IHDR_WIDTH_OFFSET + 4;
 
@@ -39,39 +39,6 @@ constexpr std::uint8_t RGB = 2;
 constexpr std::uint8_t PALETTE = 3;
 constexpr std::uint8_t GREY_ALPHA = 4;
 constexpr std::uint8_t RGBA = 6;
-
-constexpr std::uint32_t CRC_POLYNOMIAL = 0xEDB88320;
-constexpr std::uint32_t ADLER_MODULUS = 65521;
-constexpr std::size_t STORED_BLOCK_MAX = 65535;
-constexpr std::uint8_t ZLIB_CMF = 0x78;  // deflate, 32 KiB window
-constexpr std::uint8_t ZLIB_FLG = 0x01;  // makes the header a multiple of 31
-
-std::uint32_t crc32Of(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ CRC_POLYNOMIAL : crc >> 1;
-        }
-    }
-    return ~crc;
-}
-
-std::uint32_t adler32Of(const Bytes& data) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::uint8_t byte : data) {
-        a = (a + byte) % ADLER_MODULUS;
-        b = (b + a) % ADLER_MODULUS;
-    }
-    return (b << 16) | a;
-}
-
-void putBigEndian32(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
 
 std::uint32_t bigEndian32(const Bytes& bytes, std::size_t at) {
     return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
@@ -88,26 +55,6 @@ struct Chunk {
     std::string type;
     Bytes data;
 };
-
-// zlib stream of stored (uncompressed) deflate blocks: easy to write, and easy to damage.
-Bytes zlibStored(const Bytes& raw) {
-    Bytes out = {ZLIB_CMF, ZLIB_FLG};
-    std::size_t at = 0;
-    do {
-        const std::size_t length = std::min(STORED_BLOCK_MAX, raw.size() - at);
-        const bool last = at + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        out.push_back(static_cast<std::uint8_t>(length));
-        out.push_back(static_cast<std::uint8_t>(length >> 8));
-        out.push_back(static_cast<std::uint8_t>(~length));
-        out.push_back(static_cast<std::uint8_t>(~length >> 8));
-        out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                   raw.begin() + static_cast<std::ptrdiff_t>(at + length));
-        at += length;
-    } while (at < raw.size());
-    putBigEndian32(out, adler32Of(raw));
-    return out;
-}
 
 int channelsOf(std::uint8_t colorType) {
     switch (colorType) {
@@ -156,22 +103,10 @@ Bytes scanlines(int width, int height, int bitDepth, std::uint8_t colorType,
     return out;
 }
 
-Bytes ihdrData(std::uint32_t width, std::uint32_t height, int bitDepth, std::uint8_t colorType) {
-    Bytes data;
-    putBigEndian32(data, width);
-    putBigEndian32(data, height);
-    data.insert(data.end(), {static_cast<std::uint8_t>(bitDepth), colorType, 0, 0, 0});
-    return data;
-}
-
 Bytes pngFile(const std::vector<Chunk>& chunks) {
-    Bytes out(std::begin(SIGNATURE), std::end(SIGNATURE));
+    Bytes out(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end());
     for (const Chunk& chunk : chunks) {
-        putBigEndian32(out, static_cast<std::uint32_t>(chunk.data.size()));
-        const std::size_t typeAt = out.size();
-        out.insert(out.end(), chunk.type.begin(), chunk.type.end());
-        out.insert(out.end(), chunk.data.begin(), chunk.data.end());
-        putBigEndian32(out, crc32Of(out.data() + typeAt, TYPE_SIZE + chunk.data.size()));
+        appendChunk(out, chunk.type, chunk.data.data(), chunk.data.size());
     }
     return out;
 }
@@ -244,7 +179,7 @@ Bytes chunkData(const Bytes& png, const ChunkRef& chunk) {
 void refreshCrc(Bytes& png, const ChunkRef& chunk) {
     const std::size_t typeAt = chunk.at + LENGTH_SIZE;
     writeBigEndian32(png, typeAt + TYPE_SIZE + chunk.length,
-                     crc32Of(png.data() + typeAt, TYPE_SIZE + chunk.length));
+                     chunkCrc(png.data() + typeAt, TYPE_SIZE + chunk.length));
 }
 
 constexpr std::uint32_t argb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -395,59 +330,57 @@ INSTANTIATE_TEST_SUITE_P(Handmade, ExactDecode, testing::ValuesIn(EXACT_CASES),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
-// Pictures taller than one band of rows: the rows come in several calls into libpng.
+// Tall pictures: every row read from libpng lands once, in its own place.
 
-constexpr int BANDED_WIDTH = 128;
-constexpr int ROWS_PER_BAND = PngDecoder::BAND_PIXELS / BANDED_WIDTH;
+constexpr int TALL_WIDTH = 128;
 constexpr int BYTE_VALUES = 256;
 
 // Every row its own colour (red and green count the rows), every column its own blue, never
 // black (which would be masked).
-std::uint32_t bandedPixel(int x, int y) {
+std::uint32_t tallPixel(int x, int y) {
     return argb(255, static_cast<std::uint32_t>(y % BYTE_VALUES),
                 static_cast<std::uint32_t>(y / BYTE_VALUES), static_cast<std::uint32_t>(x + 1));
 }
 
-Picture bandedPicture(int height) {
+Picture tallPicture(int height) {
     std::vector<std::uint16_t> samples;
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < BANDED_WIDTH; ++x) {
-            const std::uint32_t p = bandedPixel(x, y);
+        for (int x = 0; x < TALL_WIDTH; ++x) {
+            const std::uint32_t p = tallPixel(x, y);
             samples.insert(samples.end(), {static_cast<std::uint16_t>((p >> 16) & 0xFF),
                                            static_cast<std::uint16_t>((p >> 8) & 0xFF),
                                            static_cast<std::uint16_t>(p & 0xFF)});
         }
     }
-    return Picture(BANDED_WIDTH, height, 8, RGB, std::move(samples));
+    return Picture(TALL_WIDTH, height, 8, RGB, std::move(samples));
 }
 
-struct BandedCase {
+struct TallCase {
     const char* name;
     int height;
 };
 
-const BandedCase BANDED_CASES[] = {
-    {"EndsInsideABand", 3 * ROWS_PER_BAND + 5},
-    {"EndsOnABandsEdge", 2 * ROWS_PER_BAND},
-    {"OneRowIntoTheSecondBand", ROWS_PER_BAND + 1},
+const TallCase TALL_CASES[] = {
+    {"TheTallestAccepted", PngDecoder::MAX_SIDE},
+    {"RowsPastAByteOfRowNumbers", 3 * BYTE_VALUES + 5},
 };
 
-class BandedDecode : public testing::TestWithParam<BandedCase> {};
+class TallDecode : public testing::TestWithParam<TallCase> {};
 
-TEST_P(BandedDecode, GivesEveryRowOnceInItsPlace) {
+TEST_P(TallDecode, GivesEveryRowOnceInItsPlace) {
     const int height = GetParam().height;
-    const DecodedImage image = decode(encode(bandedPicture(height)));
+    const DecodedImage image = decode(encode(tallPicture(height)));
     ASSERT_EQ(image.height, height);
-    ASSERT_EQ(image.argb.size(), std::size_t{BANDED_WIDTH} * height);
+    ASSERT_EQ(image.argb.size(), std::size_t{TALL_WIDTH} * height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < BANDED_WIDTH; ++x) {
-            ASSERT_EQ(image.argb[static_cast<std::size_t>(y) * BANDED_WIDTH + x], bandedPixel(x, y))
+        for (int x = 0; x < TALL_WIDTH; ++x) {
+            ASSERT_EQ(image.argb[static_cast<std::size_t>(y) * TALL_WIDTH + x], tallPixel(x, y))
                 << "at (" << x << ", " << y << ")";
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handmade, BandedDecode, testing::ValuesIn(BANDED_CASES),
+INSTANTIATE_TEST_SUITE_P(Handmade, TallDecode, testing::ValuesIn(TALL_CASES),
                          [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -773,10 +706,17 @@ std::string stemName(const testing::TestParamInfo<std::string>& info) {
     return info.param == MISSING ? "testdata_missing" : info.param;
 }
 
-#define SKIP_IF_MISSING(stem, dir)                                             \
-    if ((stem) == MISSING) {                                                   \
-        GTEST_SKIP() << "shared test data not found in " << (dir)              \
-                     << " (it sits beside the project in ../shared/testdata)"; \
+// Why a corpus test skips. The corpora's folder is the CMake cache variable
+// SCHLITTENPOST_TESTDATA_DIR.
+std::string missingData(const fs::path& dir) {
+    return "PNG test data not found in " + dir.string() +
+           " (by default ../shared/testdata beside the project; configure with"
+           " -DSCHLITTENPOST_TESTDATA_DIR=... to point elsewhere)";
+}
+
+#define SKIP_IF_MISSING(stem, dir)        \
+    if ((stem) == MISSING) {              \
+        GTEST_SKIP() << missingData(dir); \
     }
 
 DecodedImage decodeSuite(const std::string& stem) {
@@ -805,7 +745,7 @@ SuiteHeader suiteHeader(const std::string& stem) {
 
 TEST(PngSuiteInventory, HoldsEveryValidAndCorruptFile) {
     if (!fs::is_directory(SUITE_DIR)) {
-        GTEST_SKIP() << "shared test data not found in " << SUITE_DIR;
+        GTEST_SKIP() << missingData(SUITE_DIR);
     }
     const auto all = pngStems(SUITE_DIR, [](const std::string&) { return true; });
     const auto corrupt = std::count_if(all.begin(), all.end(), isCorruptSuiteFile);
@@ -915,7 +855,7 @@ class SamePicture : public testing::TestWithParam<SameGroup> {};
 
 TEST_P(SamePicture, DecodesIdentically) {
     if (!fs::is_directory(SUITE_DIR)) {
-        GTEST_SKIP() << "shared test data not found in " << SUITE_DIR;
+        GTEST_SKIP() << missingData(SUITE_DIR);
     }
     const DecodedImage first = decodeSuite(GetParam().stems.front());
     for (const std::string& stem : GetParam().stems) {
@@ -1020,7 +960,7 @@ INSTANTIATE_TEST_SUITE_P(PngSuite, CorruptSuiteFile,
 
 TEST(PngSuiteDamage, DamagedTrnsIsAnErrorNotASilentlyMaskedPicture) {
     if (!fs::is_directory(SUITE_DIR)) {
-        GTEST_SKIP() << "shared test data not found in " << SUITE_DIR;
+        GTEST_SKIP() << missingData(SUITE_DIR);
     }
     Bytes png = readBytes(SUITE_DIR / "tp1n3p08.png");
     const std::optional<ChunkRef> trnsChunk = findChunk(chunksOf(png), "tRNS");
@@ -1031,7 +971,7 @@ TEST(PngSuiteDamage, DamagedTrnsIsAnErrorNotASilentlyMaskedPicture) {
 
 TEST(PngSuiteDamage, EveryPrefixOfAnInterlacedFileIsRefused) {
     if (!fs::is_directory(SUITE_DIR)) {
-        GTEST_SKIP() << "shared test data not found in " << SUITE_DIR;
+        GTEST_SKIP() << missingData(SUITE_DIR);
     }
     const Bytes png = readBytes(SUITE_DIR / "basi2c08.png");
     ASSERT_NO_THROW(decode(png));
@@ -1042,7 +982,7 @@ TEST(PngSuiteDamage, EveryPrefixOfAnInterlacedFileIsRefused) {
 
 TEST(PngSuiteDamage, ImageDataDamagedUnderAValidCrcIsRefused) {
     if (!fs::is_directory(SUITE_DIR)) {
-        GTEST_SKIP() << "shared test data not found in " << SUITE_DIR;
+        GTEST_SKIP() << missingData(SUITE_DIR);
     }
     // z00 stores its pixels uncompressed, so every byte of its image data can be damaged.
     const Bytes original = readBytes(SUITE_DIR / "z00n2c08.png");
@@ -1061,8 +1001,8 @@ constexpr long CRASHER_MEMORY_LIMIT_KIB = 256L * 1024;
 
 class CrasherFile : public testing::TestWithParam<std::string> {};
 
-// libpng's fuzz finds: each must be refused cleanly, without buffering its huge chunks. The one valid picture among
-// them (many broken ancillary chunks around a good 1 x 1 image) may decode.
+// libpng's fuzz finds: each must be refused cleanly, without buffering its huge chunks. The one
+// valid picture among them (many broken ancillary chunks around a good 1 x 1 image) may decode.
 TEST_P(CrasherFile, IsRefusedWithoutCrashingOrHoarding) {
     SKIP_IF_MISSING(GetParam(), CRASHERS_DIR);
     const long memoryBefore = peakMemoryKib();

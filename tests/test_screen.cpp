@@ -14,12 +14,6 @@ namespace {
 
 using ScreenTest = WorldTest;
 
-std::vector<int> houseXs() {
-    std::vector<int> xs;
-    for (const THouse* house : liveObjects(THouse::houseList)) xs.push_back(house->x);
-    return xs;
-}
-
 // One step in each mode, on a street set up by hand.
 struct Mode {
     const char* name;
@@ -29,7 +23,7 @@ struct Mode {
 class ScreenStepTest : public WorldTest, public ::testing::WithParamInterface<Mode> {};
 
 TEST_P(ScreenStepTest, PlayMovesEverythingWhileTheGameOverHoldsTheStreetStill) {
-    WatchedGame game;
+    HeadlessGame game;
     const bool play = GetParam().flag == TScreen::PLAY;
     addHouse(-301, 300, 0);  // due to leave
     THouse& house = addHouse(600, 300, 1);
@@ -48,8 +42,7 @@ TEST_P(ScreenStepTest, PlayMovesEverythingWhileTheGameOverHoldsTheStreetStill) {
     const float flakeX = flake.x;
     const float flakeY = flake.y;
     TPlayerState::timeLeft = 50.0f;
-    PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
-    PlatformTesting::keyboard().keyReleased(KEY_SPACE);
+    game.pressSpace();
 
     game.program.screen().update(GetParam().flag);
 
@@ -87,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreenStepTest,
                          });
 
 TEST_F(ScreenTest, MessageOfAPresentThatEndsMovesInTheSameStep) {
-    WatchedGame game;
+    HeadlessGame game;
     TMessage::releaseAll();
     TPresent::Create(430, 648);
     TPresent::presentList.last()->yspeed = 5.0f;
@@ -103,10 +96,10 @@ TEST_F(ScreenTest, MessageOfAPresentThatEndsMovesInTheSameStep) {
 
 TEST_F(ScreenTest, FirstStepBuildsAHouseWithItsMarkersAndMovesThemAtOnce) {
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-        WatchedGame game(seed);
+        HeadlessGame game(seed);
         ASSERT_TRUE(THouse::houseList.empty());
 
-        ASSERT_EQ(game.program.step(), std::nullopt);
+        ASSERT_EQ(game.step(), std::nullopt);
 
         ASSERT_EQ(THouse::houseList.count(), 1u);
         const THouse& house = *THouse::houseList.last();
@@ -127,12 +120,12 @@ TEST_F(ScreenTest, FirstStepBuildsAHouseWithItsMarkersAndMovesThemAtOnce) {
 }
 
 TEST_F(ScreenTest, FirstFrameShowsTheFirstHouseAtTheRightEdgeAndTheIntroTexts) {
-    WatchedGame game(1, PlatformTesting::Target::OFFSCREEN);
+    HeadlessGame game(1, PlatformTesting::Target::OFFSCREEN);
     game.program.screen().background = solidPicture(1, 1, 0xff000040);
     for (Picture& picture : THouse::houseImages) picture = solidPicture(300, 200, 0xff00c000);
     TSnowflake::releaseAll();
 
-    ASSERT_EQ(game.program.step(), std::nullopt);
+    ASSERT_EQ(game.step(), std::nullopt);
 
     const int houseY = THouse::houseList.last()->y;
     EXPECT_EQ(pixel(995, houseY + 100), 0xff00c000u);
@@ -147,7 +140,7 @@ TEST_F(ScreenTest, FirstFrameShowsTheFirstHouseAtTheRightEdgeAndTheIntroTexts) {
 
 // Pictures of one colour stacked at one point, drawn back to front as the game screen does.
 TEST_F(ScreenTest, DrawsBackgroundPresentsHousesSleighMessagesMarkersAndSnowInThatOrder) {
-    WatchedGame game(1, PlatformTesting::Target::OFFSCREEN);
+    HeadlessGame game(1, PlatformTesting::Target::OFFSCREEN);
     TScreen& screen = game.program.screen();
     TSnowflake::releaseAll();
     TMessage::releaseAll();
@@ -211,7 +204,7 @@ struct Moment {
 };
 
 TEST_F(ScreenTest, GameOverShowsTheScoreAndHoldsTheStreetUntilTheTextsHaveFaded) {
-    WatchedGame game;
+    HeadlessGame game;
     // Five houses, the oldest due to leave: the street makes room for a new house only once
     // the game over has begun.
     for (const int x : {-301, 100, 200, 300, 400}) addHouse(x, 420, 0);
@@ -219,7 +212,7 @@ TEST_F(ScreenTest, GameOverShowsTheScoreAndHoldsTheStreetUntilTheTextsHaveFaded)
     TPlayerState::score = 1200;
     TPlayerState::timeLeft = 0.025f;
     std::vector<Moment> moments;
-    game.clock.onWait = [&moments] {
+    game.clock.onSleep = [&moments] {
         const TPresent* present = TPresent::presentList.last();
         const TMessage* gameOver = findMessage("Game over");
         moments.push_back({houseXs(), present ? present->x : -1, present ? present->y : -1,
@@ -241,7 +234,7 @@ TEST_F(ScreenTest, GameOverShowsTheScoreAndHoldsTheStreetUntilTheTextsHaveFaded)
         }
     };
 
-    EXPECT_EQ(game.program.step(), 0);
+    EXPECT_EQ(game.step(), 0);
 
     // The wait of the play step, then one wait for each of the 201 game-over steps.
     ASSERT_EQ(moments.size(), 202u);
@@ -275,15 +268,15 @@ class GameOverInterruptionTest : public WorldTest,
                                  public ::testing::WithParamInterface<Interruption> {};
 
 TEST_P(GameOverInterruptionTest, GameOverRunsToItsEnd) {
-    WatchedGame game;
+    HeadlessGame game;
     TPlayerState::timeLeft = 0.025f;
-    game.clock.onWait = [&game] {
-        if (game.clock.waits == 50) GetParam().act();
+    game.clock.onSleep = [&game] {
+        if (game.clock.sleeps == 50) GetParam().act();
     };
 
-    EXPECT_EQ(game.program.step(), 0);
+    EXPECT_EQ(game.step(), 0);
 
-    EXPECT_EQ(game.clock.waits, 1 + 201);
+    EXPECT_EQ(game.clock.sleeps, 1 + 201);
     EXPECT_TRUE(TPresent::presentList.empty());
 }
 
@@ -294,11 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        PlatformTesting::keyboard().keyPressed(KEY_ESCAPE, false);
                                    }},
                       Interruption{"CloseRequested", [] { PlatformTesting::requestClose(); }},
-                      Interruption{"SpacePressed",
-                                   [] {
-                                       PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
-                                       PlatformTesting::keyboard().keyReleased(KEY_SPACE);
-                                   }}),
+                      Interruption{"SpacePressed", [] { HeadlessGame::pressSpace(); }}),
     [](const ::testing::TestParamInfo<Interruption>& info) {
         return std::string(info.param.name);
     });

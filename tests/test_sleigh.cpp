@@ -12,13 +12,6 @@
 
 namespace {
 
-void press() {
-    PlatformTesting::keyboard().keyPressed(KEY_SPACE, false);
-}
-void release() {
-    PlatformTesting::keyboard().keyReleased(KEY_SPACE);
-}
-
 class SleighTest : public WorldTest {
    protected:
     void SetUp() override {
@@ -67,22 +60,22 @@ INSTANTIATE_TEST_SUITE_P(Presses, SleighDropTest,
                          ::testing::Values(Keys{"NoPress", [] {}, 0},
                                            Keys{"OnePress",
                                                 [] {
-                                                    press();
-                                                    release();
+                                                    holdSpace();
+                                                    releaseSpace();
                                                 },
                                                 1},
-                                           Keys{"PressStillHeld", [] { press(); }, 1},
+                                           Keys{"PressStillHeld", [] { holdSpace(); }, 1},
                                            Keys{"ThreePressesInOneStep",
                                                 [] {
                                                     for (int i = 0; i < 3; ++i) {
-                                                        press();
-                                                        release();
+                                                        holdSpace();
+                                                        releaseSpace();
                                                     }
                                                 },
                                                 1},
                                            Keys{"HeldWithAutoRepeat",
                                                 [] {
-                                                    press();
+                                                    holdSpace();
                                                     for (int i = 0; i < 10; ++i) {
                                                         PlatformTesting::keyboard().keyPressed(
                                                             KEY_SPACE, true);
@@ -94,17 +87,17 @@ INSTANTIATE_TEST_SUITE_P(Presses, SleighDropTest,
                          });
 
 TEST_F(SleighTest, EachNewPressDropsAnotherPresent) {
-    press();
+    holdSpace();
     for (int step = 0; step < 5; ++step) sleigh->update();
     EXPECT_EQ(TPresent::presentList.count(), 1u) << "holding Space drops one present";
 
-    release();
+    releaseSpace();
     sleigh->update();
-    press();
+    holdSpace();
     sleigh->update();
-    release();
-    press();
-    release();
+    releaseSpace();
+    holdSpace();
+    releaseSpace();
     sleigh->update();
 
     EXPECT_EQ(TPresent::presentList.count(), 3u);

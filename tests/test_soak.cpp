@@ -24,28 +24,15 @@
 
 namespace {
 
-constexpr int SOAK_STEPS = 1'440'000;  // 10 hours at 40 steps a second
-constexpr int STEPS_PER_HOUR = SOAK_STEPS / 10;
+constexpr int SOAK_HOURS = 10;
+constexpr int STEPS_PER_HOUR = 60 * 60 * Program::STEPS_PER_SECOND;
+constexpr int SOAK_STEPS = SOAK_HOURS * STEPS_PER_HOUR;
 constexpr std::uint64_t GAME_SEED = 1224;
 constexpr std::uint64_t PLAYER_SEED = 2512;
 
-// Bounds the game promises however long it runs.
-constexpr std::size_t MAX_HOUSES = 5;
-constexpr std::size_t MARKERS_PER_BAD_HOUSE = 3;
-constexpr std::size_t MAX_SNOWFLAKES = TSnowflake::FLAKE_COUNT;
 // A message is fully opaque for 100 updates and fades over the next 100; it is gone after its
 // 200th update at the latest, which bounds the list by the outcomes of the last 200 steps.
 constexpr int MESSAGE_LIFETIME_STEPS = 200;
-
-// Where a present meets a chimney (world/present.h): it leaves the sleigh at x = 430 and keeps
-// that place on the screen; in its update, where the chimneys are tested, it stands 5 pixels
-// further right, before the scroll takes them back.
-constexpr int DROP_X = 430;
-constexpr int UPDATE_X = DROP_X + 5;
-constexpr int SCROLL_PER_STEP = 5;
-constexpr int PRESENT_HALF_WIDTH = 25;
-constexpr int CHIMNEY_DEPTH = 10;
-constexpr int BOTTOM_LIMIT = 650;
 
 // The player's habits, in seconds of play time: below LOW_TIME every good chimney is taken;
 // above HIGH_TIME the player gets careless and also hits bad-kids chimneys and misses, so all
@@ -66,51 +53,51 @@ constexpr std::size_t HEAP_GROWTH_LIMIT = 256 * 1024;
 
 enum class Outcome { GOOD, BAD, MISS };
 
-// A present's depth after each of its updates, the first in the step it is dropped. Measured in
-// a game of its own by dropping presents until one falls all the way out.
-std::vector<int> measureFall() {
+// A present as each of its steps leaves it, the first the step it is dropped in. Measured in a
+// game of its own by dropping presents until one falls all the way out (its step's newest
+// message is the miss).
+std::vector<TPresent> measureFall() {
     HeadlessGame game(GAME_SEED);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::vector<int> depths;
+        std::vector<TPresent> fall;
         game.pressSpace();
         for (;;) {
             if (game.step()) return {};
             if (TPresent::presentList.empty()) break;
-            depths.push_back(TPresent::presentList.last()->y);
+            fall.push_back(*TPresent::presentList.last());
         }
-        if (!depths.empty() && depths.back() + 20 > BOTTOM_LIMIT) return depths;
+        const TMessage* outcome = TMessage::messageList.last();
+        if (!fall.empty() && outcome && outcome->text == "-10s") return fall;
     }
     return {};
 }
 
 // Knows which outcome a press now will have: the houses in the street are all the ones the
-// present can meet, and the fall is the same for every present.
+// present can meet, and the fall is the same for every present. The chimneys are tested in the
+// present's update, before the step scrolls the present and the street.
 class Aim {
    public:
-    explicit Aim(const std::vector<int>& fall) : fall_(fall) {}
+    explicit Aim(const std::vector<TPresent>& fall) : fall_(fall) {}
 
     Outcome ofPressNow() const {
-        int firstUpdate = std::numeric_limits<int>::max();
-        Outcome outcome = Outcome::MISS;
-        THouse::houseList.forEach([&](const THouse& house) {
-            const int top = house.y + house.chimneyY;
-            for (int update = 0; update < static_cast<int>(fall_.size()) && update < firstUpdate;
-                 ++update) {
-                const int depth = fall_[update];
-                if (depth <= top - CHIMNEY_DEPTH || depth >= top + CHIMNEY_DEPTH) continue;
-                const int opening = house.x - SCROLL_PER_STEP * update + house.chimneyX;
-                if (UPDATE_X > opening - PRESENT_HALF_WIDTH &&
-                    UPDATE_X < opening + house.chimneywidth - PRESENT_HALF_WIDTH) {
-                    firstUpdate = update;
+        for (std::size_t update = 0; update < fall_.size(); ++update) {
+            TPresent present = fall_[update];
+            present.x += THouse::SCROLL_PER_STEP;
+            std::optional<Outcome> outcome;
+            THouse::houseList.forEach([&](const THouse& house) {
+                THouse then = house;
+                then.x -= THouse::SCROLL_PER_STEP * static_cast<int>(update);
+                if (!outcome && present.isInChimneyOf(then)) {
                     outcome = house.badkids == 0 ? Outcome::GOOD : Outcome::BAD;
                 }
-            }
-        });
-        return outcome;
+            });
+            if (outcome) return *outcome;
+        }
+        return Outcome::MISS;
     }
 
    private:
-    std::vector<int> fall_;
+    std::vector<TPresent> fall_;
 };
 
 struct Counts {
@@ -170,14 +157,14 @@ class MessageWatch {
 // What must hold after every step; an empty string when it does.
 std::string boundsProblem(std::size_t maxPresents) {
     const std::size_t houses = THouse::houseList.count();
-    if (houses > MAX_HOUSES) return std::to_string(houses) + " houses";
+    if (houses > THouse::MAX_HOUSES) return std::to_string(houses) + " houses";
     std::size_t badHouses = 0;
     std::vector<const THouse*> live;
     THouse::houseList.forEach([&](const THouse& house) {
         badHouses += house.badkids != 0 ? 1 : 0;
         live.push_back(&house);
     });
-    if (TArgue::argueList.count() != MARKERS_PER_BAD_HOUSE * badHouses) {
+    if (TArgue::argueList.count() != THouse::MARKERS_PER_BAD_HOUSE * badHouses) {
         return std::to_string(TArgue::argueList.count()) + " markers for " +
                std::to_string(badHouses) + " bad-kids houses";
     }
@@ -186,7 +173,7 @@ std::string boundsProblem(std::size_t maxPresents) {
         orphan = orphan || std::find(live.begin(), live.end(), marker.house) == live.end();
     });
     if (orphan) return "an argue marker whose house has left";
-    if (TSnowflake::snowflakeList.count() > MAX_SNOWFLAKES) {
+    if (TSnowflake::snowflakeList.count() > TSnowflake::FLAKE_COUNT) {
         return std::to_string(TSnowflake::snowflakeList.count()) + " snowflakes";
     }
     if (TPresent::presentList.count() > maxPresents) {
@@ -198,7 +185,7 @@ std::string boundsProblem(std::size_t maxPresents) {
 using SoakTest = WorldTest;
 
 TEST_F(SoakTest, TenHoursOfPlayKeepEveryListBoundedAndScoreAndTimeTrue) {
-    const std::vector<int> fall = measureFall();
+    const std::vector<TPresent> fall = measureFall();
     ASSERT_FALSE(fall.empty()) << "no present fell all the way out to measure its fall";
     const Aim aim(fall);
     // One present per step at most, and none lives longer than its fall.
@@ -332,7 +319,7 @@ TEST_F(SoakTest, AGameThatRunsOutEndsByItselfAndLeavesNothingBehind) {
     constexpr int STEP_LIMIT = 40'000;
     constexpr double GOOD_PRESS_CHANCE = 0.1;
     constexpr double ANY_PRESS_CHANCE = 0.005;
-    const std::vector<int> fall = measureFall();
+    const std::vector<TPresent> fall = measureFall();
     ASSERT_FALSE(fall.empty()) << "no present fell all the way out to measure its fall";
     const Aim aim(fall);
     std::mt19937_64 player(PLAYER_SEED);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::uint64_t START_MS = 1000;  // FakeClock's starting time
+constexpr std::uint64_t START_MS = FakeClock::START_MS;
 
 // A clock whose sleeps are off by a fixed amount, as the operating system's often are.
 class SloppyClock final : public Clock {
@@ -83,8 +83,7 @@ TEST_P(TickTimerSlowReadingTest, NoSleepIsLongerThanATick) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadingUs, TickTimerSlowReadingTest,
-                         ::testing::Values(999, 2'999));
+INSTANTIATE_TEST_SUITE_P(ReadingUs, TickTimerSlowReadingTest, ::testing::Values(999, 2'999));
 
 TEST(TickTimerTest, FortyTicksASecondIsTwentyFiveMilliseconds) {
     FakeClock clock;

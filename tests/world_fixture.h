@@ -1,28 +1,26 @@
 #pragma once
 
 // What the tests of the game's kinds share: a world that starts empty and is left empty, pictures
-// of one colour, a street built by hand, and a whole program whose waits a test can watch.
+// of one colour and a street built by hand.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "effects/message.h"
 #include "effects/snowflake.h"
-#include "platform/clock.h"
 #include "platform/graphics.h"
-#include "platform/testing.h"
 #include "platform/input.h"
 #include "platform/object_list.h"
 #include "platform/picture.h"
 #include "platform/random.h"
+#include "platform/testing.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
+#include "shell/screen.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
@@ -56,7 +54,7 @@ class WorldTest : public ::testing::Test {
     // A window-sized surface whose pixels the test reads back, cleared to black.
     static void openOffscreen() {
         PlatformTesting::useTarget(PlatformTesting::Target::OFFSCREEN);
-        Graphics::openWindow("test", 1000, 650);
+        Graphics::openWindow("test", TScreen::WIDTH, TScreen::HEIGHT);
         Graphics::cls();
     }
 
@@ -89,39 +87,16 @@ std::vector<T*> liveObjects(ObjectList<T>& list) {
     return objects;
 }
 
+// The houses' left edges, oldest first.
+inline std::vector<int> houseXs() {
+    std::vector<int> xs;
+    for (const THouse* house : liveObjects(THouse::houseList)) xs.push_back(house->x);
+    return xs;
+}
+
 inline TMessage* findMessage(const std::string& text) {
     for (TMessage* message : liveObjects(TMessage::messageList)) {
         if (message->text == text) return message;
     }
     return nullptr;
 }
-
-// Time that passes only when the program waits for its next tick; every wait is one sleep, and a
-// test can look at the world (or press keys) at each of them. A game over that never ends fails
-// the test instead of hanging it.
-class WatchedClock final : public Clock {
-   public:
-    static constexpr int WAIT_LIMIT = 100000;
-
-    std::uint64_t milliseconds() override { return now; }
-    void sleep(std::uint32_t ms) override {
-        now += ms;
-        if (++waits > WAIT_LIMIT) throw std::runtime_error("the program never ended");
-        if (onWait) onWait();
-    }
-
-    std::uint64_t now = 1000;
-    int waits = 0;
-    std::function<void()> onWait;
-};
-
-// The whole program on a watched clock: the game over runs inside a single step, and its waits
-// are the only place a test can see it from.
-class WatchedGame {
-   public:
-    explicit WatchedGame(std::uint64_t seed = 1, PlatformTesting::Target target = PlatformTesting::Target::NONE)
-        : program(prepareGame(clock, target), seed) {}
-
-    WatchedClock clock;
-    Program program;
-};

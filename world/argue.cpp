@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 #include "world/house.h"
 
@@ -67,15 +68,12 @@ void TArgue::update() {
 }
 
 void TArgue::scroll() {
-    x -= SCROLL_PER_STEP;
+    x -= THouse::SCROLL_PER_STEP;  // with the houses
 }
 
 void TArgue::draw() const {
-    const int oldRotation = static_cast<int>(Graphics::rotation());
-    const float oldAlpha = Graphics::alpha();
+    const DrawingStateGuard kept(DrawingStateGuard::ROTATION | DrawingStateGuard::OPACITY);
     Graphics::setRotation(static_cast<float>(rotation));
     Graphics::setAlpha(alpha);
     Graphics::drawImage(argueImages[imagenr], static_cast<float>(x), static_cast<float>(y));
-    Graphics::setAlpha(oldAlpha);
-    Graphics::setRotation(static_cast<float>(oldRotation));
 }

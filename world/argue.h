@@ -46,7 +46,6 @@ class TArgue {
     static constexpr int SPIN_PER_STEP = 5;
     static constexpr int FULL_TURN = 360;
     static constexpr float FADE_PER_STEP = 0.01f;
-    static constexpr int SCROLL_PER_STEP = 5;  // with the houses
 
     void placeNearHouse();
 };

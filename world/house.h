@@ -3,12 +3,18 @@
 #include <array>
 
 #include "platform/platform.h"
+#include "shell/screen.h"
 
 // A house of the street that scrolls from right to left under the sleigh. Its chimney is the
 // target for presents; one house in five has bad kids and is marked by argue markers.
 class THouse {
    public:
     static constexpr int IMAGECOUNT = 4;
+    // The street's scroll, which the argue markers follow and a falling present cancels.
+    static constexpr int SCROLL_PER_STEP = 5;
+    // However long the game runs, the street holds no more houses than this.
+    static constexpr std::size_t MAX_HOUSES = 5;
+    static constexpr int MARKERS_PER_BAD_HOUSE = 3;
 
     static std::array<Picture, IMAGECOUNT> houseImages;
     static ObjectList<THouse> houseList;
@@ -36,16 +42,13 @@ class THouse {
     void draw() const;
 
    private:
-    static constexpr int ENTRY_X = 1000;
+    static constexpr int ENTRY_X = TScreen::WIDTH;  // the right edge of the window
     static constexpr int LOWEST_TOP = 250;
     static constexpr int HIGHEST_TOP = 420;
     static constexpr int BAD_KIDS_ONE_IN = 5;
-    static constexpr int MARKERS_PER_BAD_HOUSE = 3;
-    static constexpr std::size_t MAX_HOUSES = 5;
     // A new house enters when the last one has moved this far in: every 101 steps in play.
     static constexpr int NEXT_HOUSE_X = 500;
     static constexpr int LEAVE_X = -300;
-    static constexpr int SCROLL_PER_STEP = 5;
 
     static bool needsNewHouse();
 };

@@ -82,7 +82,7 @@ bool TPresent::isInChimneyOf(const THouse& house) const {
 }
 
 void TPresent::scroll() {
-    x -= SCROLL_PER_STEP;
+    x -= THouse::SCROLL_PER_STEP;
 }
 
 void TPresent::draw() const {

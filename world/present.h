@@ -3,8 +3,8 @@
 #include <array>
 
 #include "platform/platform.h"
-
-class THouse;
+#include "shell/screen.h"
+#include "world/house.h"
 
 // A present dropped from the sleigh. It falls under a constant pull and keeps its place on the
 // screen while the street scrolls away under it, until it lands in a chimney or falls out.
@@ -23,7 +23,8 @@ class TPresent {
     int imagenr;
     int x;  // top-left corner of the picture
     int y;
-    float xspeed = 5.0f;  // cancels the scroll, so the present stays under the sleigh
+    // Cancels the scroll, so the present stays under the sleigh.
+    float xspeed = static_cast<float>(THouse::SCROLL_PER_STEP);
     float yspeed = 0.0f;
 
     TPresent(int x, int y);
@@ -47,8 +48,7 @@ class TPresent {
     // The pull, in pixels per step per step. Positions are whole pixels, so the fraction is lost
     // at every step: a dropped present hangs for five steps before it starts to fall.
     static constexpr float GRAVITY = 0.1962f;
-    static constexpr int BOTTOM_LIMIT = 650;
-    static constexpr int SCROLL_PER_STEP = 5;
+    static constexpr int BOTTOM_LIMIT = TScreen::HEIGHT;
     // The chimney test is centred for a 50-pixel-wide present and opens 10 pixels either side
     // of the chimney's top.
     static constexpr int HALF_WIDTH = 25;

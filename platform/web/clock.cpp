@@ -5,9 +5,8 @@
 namespace {
 constexpr double MICROSECONDS_PER_MILLISECOND = 1000.0;
 
-// The browser's clock, and sleeps that hand the thread back to the browser (the build links with
-// ASYNCIFY): a thread sleep here would freeze the page or the game's worker, its messages and
-// frames included.
+// The browser's clock, and sleeps that hand the game's worker back to the browser (the build links
+// with ASYNCIFY): a thread sleep here would freeze the worker, its messages and frames included.
 // These are the game's only waits.
 class BrowserClock final : public Clock {
    public:

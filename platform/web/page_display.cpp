@@ -5,11 +5,11 @@
 #include "platform/sdl_display.h"
 #include "platform/window_display.h"
 
-// The game's window in the browser is the page's canvas, or the OffscreenCanvas the page handed
-// to the worker the game runs in: SDL's software renderer draws into a surface of the canvas's
-// pixel order, each frame goes to the canvas in one putImageData (platform/web/software_frame.cpp),
-// and the page sends the keys (platform/web/page_input.cpp). SDL's own browser window would need
-// the page's document, which a worker does not have.
+// The game's window in the browser is the OffscreenCanvas the page handed to the game's worker:
+// SDL's software renderer draws into a surface of the canvas's pixel order, each frame goes to
+// the canvas in one putImageData (platform/web/software_frame.cpp), and the page sends the keys
+// (platform/web/page_input.cpp). SDL's own browser window would need the page's document, which
+// a worker does not have.
 
 namespace {
 // Red, green, blue and alpha bytes, the order of the canvas's ImageData.

@@ -33,9 +33,8 @@ void makeOpaque(SDL_Surface* frame) {
 }
 }  // namespace
 
-// The frame goes to Module.canvas in one putImageData straight from the wasm memory. The canvas
-// is the page's own where the game runs in the page, or its OffscreenCanvas where the game runs in
-// a worker: either way the frames reach the compositor without the page's main thread.
+// The frame goes to Module.canvas, the OffscreenCanvas of the page's canvas, in one putImageData
+// straight from the wasm memory: the frames reach the compositor without the page's main thread.
 void presentSoftwareFrame(SDL_Window*, SDL_Surface* frame, SDL_Renderer* renderer) {
     SDL_RenderFlush(renderer);
     makeOpaque(frame);

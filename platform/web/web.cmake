@@ -15,33 +15,40 @@ endif()
 list(JOIN PAGE_EXPORTS "," PAGE_EXPORTS)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_CONTRACT})
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
-# The functions that can be on the stack when the game waits; see web_link_options below.
-set(WEB_WAITS ${CMAKE_CURRENT_LIST_DIR}/waits.txt)
 
-# Links target as a page of the build, its waits listed in the file `waits` (one function a
-# line, * matching anything). The game's loops wait on the timer where the desktop sleeps:
-# ASYNCIFY turns every such wait into a return to the browser, which draws the frame and hands
-# over the key events. Only the listed functions are made able to return and resume, which
-# leaves the rest of the code as it would be without ASYNCIFY and the wasm 89 kB smaller
-# gzip-compressed (296 against 385 kB); a wait reached through a function left off the list
-# would break the page, which the tests' pages, linked with assertions, report.
-function(web_link_options target waits)
+# The game's loops wait on the timer where the desktop sleeps: ASYNCIFY turns every such wait into
+# a return to the browser, which draws the frame and hands over the key events, and makes every
+# function that can be on the stack at a wait able to return and resume. Its own analysis of the
+# call graph finds them: a function that calls a wait, or calls one that may, or calls through a
+# pointer (a virtual function, a call in a try block), wherever in the program it is, so a new
+# function of the game needs no word here. Left out are the libraries that never call back into
+# a wait: their calls through pointers (SDL's renderers, zlib's and libpng's callbacks, libc++'s
+# streams, the C++ runtime) would otherwise count as possible waits, and instrumenting them
+# would make the wasm a fifth larger (359 against 297 kB gzip -9). A wait reached through a
+# callback of one of them (a std::function that waits, say) would stop the page; the tests'
+# pages, linked with assertions, report it.
+set(WEB_LIBRARIES_WITHOUT_WAITS "SDL_*" "SW_*" "png_*" "inflate*" "std::*" "__cxxabiv1::*"
+    "__cxa_*" "__dynamic_cast" "operator new*")
+set(WEB_NO_WAITS ${CMAKE_BINARY_DIR}/no_waits.txt)
+list(JOIN WEB_LIBRARIES_WITHOUT_WAITS "\n" NO_WAITS_LINES)
+# Written only when it changes, so that a new configure does not link the pages again.
+file(CONFIGURE OUTPUT ${WEB_NO_WAITS} CONTENT "${NO_WAITS_LINES}\n" @ONLY)
+function(web_link_options target)
     target_link_options(${target} PRIVATE
         -sASYNCIFY
         -sASYNCIFY_STACK_SIZE=65536
-        -sASYNCIFY_ONLY=@${waits}
+        -sASYNCIFY_REMOVE=@${WEB_NO_WAITS}
         -sALLOW_MEMORY_GROWTH)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${waits})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${WEB_NO_WAITS})
 endfunction()
 
-web_link_options(schlittenpost ${WEB_WAITS})
+web_link_options(schlittenpost)
 target_link_options(schlittenpost PRIVATE
     --preload-file ${CMAKE_SOURCE_DIR}/media@/media
     # Returning from main() ends the program: the page hears of it through Module.onExit.
     -sEXIT_RUNTIME
-    # The page runs the game in a worker, or in the page itself where a worker cannot draw, and
-    # sends it the keys (platform/web/page_input.cpp).
-    -sENVIRONMENT=web,worker
+    # The page runs the game in a worker and sends it the keys (platform/web/page_input.cpp).
+    -sENVIRONMENT=worker
     -sEXPORTED_FUNCTIONS=_main,${PAGE_EXPORTS}
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
@@ -140,20 +147,27 @@ if(TARGET unit_tests)
     # compression.
     add_browser_tests(page.mjs web_page devices fullscreen keyboard input installable offline update
         mixed_site slow_line stalls load_fails compressed)
+    # The page's main paths in every engine a player's browser runs on (tests/web/every_engine.mjs:
+    # its table says what an engine's driver cannot do, and such a case is skipped): Chromium's
+    # Blink, Firefox's Gecko and WebKit, named web_ENGINE_CASE. WebKit's MiniBrowser needs the
+    # suite's X display.
+    set(BROWSER_ENGINES blink gecko webkit)
+    set(EVERY_ENGINE_CASES street space tap escape missing_file offline)
+    set(SKIPPED_CASE 77)
+    foreach(engine IN LISTS BROWSER_ENGINES)
+        foreach(name IN LISTS EVERY_ENGINE_CASES)
+            add_test(NAME web_${engine}_${name}
+                COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/every_engine.mjs ${engine} ${name} ${WEB_SITE_DIR})
+            set_tests_properties(web_${engine}_${name} PROPERTIES LABELS "web;web_engines"
+                SKIP_RETURN_CODE ${SKIPPED_CASE} TIMEOUT 300)
+        endforeach()
+    endforeach()
 
-    # The tests' own pages: their assertions stop a page whose wait is reached through an
-    # unlisted function. A page that plays through the tests' harness waits in its code too.
-    set(TEST_WAITS ${CMAKE_BINARY_DIR}/test_waits.txt)
-    file(READ ${WEB_WAITS} GAME_WAITS)
-    file(READ ${CMAKE_SOURCE_DIR}/tests/web/waits.txt TEST_CODE_WAITS)
-    # Written only when it changes, so that a new configure does not link the pages again.
-    file(CONFIGURE OUTPUT ${TEST_WAITS} CONTENT "${GAME_WAITS}${TEST_CODE_WAITS}" @ONLY)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-        ${WEB_WAITS} ${CMAKE_SOURCE_DIR}/tests/web/waits.txt)
+    # The tests' own pages, which run on the page itself: their assertions stop a page whose
+    # wait is reached through a function left out of ASYNCIFY.
     # NAME: tests/web/NAME.cpp as NAME.js in the folder NAME/ of the build, beside NAME.html and
-    # the game's pictures, its waits listed in the file `waits`, linked with the further options
-    # given; tests/web/NAME.mjs drives it.
-    function(web_test_page name waits)
+    # the game's pictures, linked with the further options given; tests/web/NAME.mjs drives it.
+    function(web_test_page name)
         set(folder ${CMAKE_BINARY_DIR}/${name})
         add_executable(web_${name} ${CMAKE_SOURCE_DIR}/tests/web/${name}.cpp
             ${CMAKE_SOURCE_DIR}/tests/harness.cpp)
@@ -162,7 +176,7 @@ if(TARGET unit_tests)
         target_compile_definitions(web_${name} PRIVATE MEDIA_DIR="/page/media")
         set_target_properties(web_${name} PROPERTIES OUTPUT_NAME ${name} SUFFIX .js
             RUNTIME_OUTPUT_DIRECTORY ${folder})
-        web_link_options(web_${name} ${waits})
+        web_link_options(web_${name})
         target_link_options(web_${name} PRIVATE -sASSERTIONS -sENVIRONMENT=web ${ARGN}
             --preload-file ${CMAKE_SOURCE_DIR}/media@/page/media)
         add_custom_command(OUTPUT ${folder}/${name}.html
@@ -179,8 +193,8 @@ if(TARGET unit_tests)
     # One seeded scene drawn into the tests' offscreen surface and into the canvas through the
     # window, as the game draws without a GPU; the test compares the two frames. Drawn without
     # waiting for the timer, its frames wait in the frame pacer.
-    web_test_page(frame_scene ${TEST_WAITS})
+    web_test_page(frame_scene)
     # A short game on the browser's clock to its end: the timer's waits in play and in the game
     # over's own loop. Its end is the page's news.
-    web_test_page(wait_paths ${WEB_WAITS} -sEXIT_RUNTIME)
+    web_test_page(wait_paths -sEXIT_RUNTIME)
 endif()

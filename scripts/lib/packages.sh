@@ -29,8 +29,9 @@ BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 # The browser build: emscripten, node for the wasm tests and the browser tests' driver; ImageMagick
 # makes the still of the street the page shows while the game loads.
 WEB_PACKAGES=(emscripten nodejs cmake pkg-config imagemagick)
-# The Windows build: the posix-threads mingw-w64 compilers; ImageMagick makes the icon.
-WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix mingw-w64-tools imagemagick)
+# The Windows build: the posix-threads mingw-w64 compilers; ImageMagick makes the icon, zip packs
+# the zip.
+WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix mingw-w64-tools imagemagick zip)
 
 # npm comes with Debian's nodejs in a package of its own, with other builds of node inside it.
 need_web_packages() {
@@ -44,4 +45,12 @@ need_browser_driver() {
     need_web_packages
     need_packages chromium
     (cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/web" && npm ci --no-audit --no-fund --silent)
+}
+
+# The other engines the page is tested in, driven by the clients pinned in tests/web's lock file:
+# Firefox (Gecko) over WebDriver BiDi, which needs no driver of its own, and WebKitGTK's
+# MiniBrowser through WebKitWebDriver, which opens it on an X display.
+need_every_engine() {
+    need_browser_driver
+    need_packages firefox-esr webkit2gtk-driver
 }

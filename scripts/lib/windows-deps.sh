@@ -9,8 +9,9 @@ DEPS_CC=(x86_64-w64-mingw32-gcc-posix -O2 -DNDEBUG)
 DEPS_CXX=(x86_64-w64-mingw32-g++-posix -O2 -DNDEBUG)
 DEPS_AR=x86_64-w64-mingw32-ar
 
-# SDL's parts the game does not use; left out they cost neither build time nor size.
-SDL_UNUSED=(AUDIO JOYSTICK HAPTIC HIDAPI SENSOR POWER VULKAN)
+# SDL's parts the game does not use; left out they cost neither build time nor size. Game pads
+# need the joystick drivers (XInput, DirectInput, and HIDAPI for PlayStation and Switch pads).
+SDL_UNUSED=(AUDIO HAPTIC SENSOR POWER VULKAN)
 
 build_sdl2() {
     local src="$1" prefix="$2" work="$3"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The .deb that CPack builds names the game, its version and architecture, is in section games
-# and depends on the SDL2 and libpng runtime packages; it holds the game with its pictures, a
-# valid menu entry, hicolor icons, metainfo and the licence, and nothing else; the game in it
-# starts from another folder, shows its window with the menu entry's class and closes cleanly.
+# The .deb that CPack builds names the game, the version in VERSION and the architecture, is in
+# section games and depends on the SDL2 and libpng runtime packages; it holds the game with its
+# pictures, a valid menu entry, hicolor icons, metainfo naming the release, the changelog and the
+# manual pages (compressed without a time stamp), a machine-readable copyright file with the
+# licence, and nothing else; lintian finds no error and no warning in it; the game in it starts
+# from another folder, shows its window with the menu entry's class and closes cleanly.
 #
 # By default nothing is installed into the system: the package is unpacked with dpkg-deb -x into
 # a temporary root and the game runs from there. With SCHLITTENPOST_TEST_SYSTEM_INSTALL=1 (as
@@ -15,6 +17,12 @@ SOURCE="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="$(dirname "$GAME")"
 # cpack first builds whatever is out of date.
 CPACK_SECONDS=240
+LINTIAN_SECONDS=300
+VERSION="$(head -n 1 "$SOURCE/VERSION")"
+# gzip's flags and time stamp, bytes 3 to 7 of its header: no file name, no time.
+GZIP_BARE_HEADER=" 00 00 00 00 00"
+MANUAL_FOLDERS=(usr/share/man/man6 usr/share/man/de/man6)
+COPYRIGHT_FORMAT="Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 CLOSE_STEPS=2
 ICON_SIZES=(16 22 24 32 48 64 128 256)
 # apt waits a while for a dpkg lock that another install holds, where dpkg would give up at once.
@@ -28,7 +36,7 @@ if [ "$SYSTEM_INSTALL" = 1 ]; then
         exit "$SKIP"
     fi
 fi
-for tool in dpkg-deb desktop-file-validate appstreamcli; do
+for tool in dpkg-deb desktop-file-validate appstreamcli lintian man; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/test.sh installs it)"
 done
 
@@ -48,8 +56,9 @@ cpack_setting() {
 check_metadata() {
     local deb="$1" depends runtime
     [ "$(dpkg-deb -f "$deb" Package)" = schlittenpost ] || fail "the package is not named schlittenpost"
-    [ "$(dpkg-deb -f "$deb" Version)" = "$(cpack_setting CPACK_PACKAGE_VERSION)" ] ||
-        fail "the package's version $(dpkg-deb -f "$deb" Version) is not the project's"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] &&
+        [ "$(cpack_setting CPACK_PACKAGE_VERSION)" = "$VERSION" ] ||
+        fail "the package's version $(dpkg-deb -f "$deb" Version) is not $VERSION, as in VERSION"
     [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||
         fail "the package's architecture is $(dpkg-deb -f "$deb" Architecture)"
     [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
@@ -76,6 +85,8 @@ expected_files() {
     done
     echo usr/share/icons/hicolor/scalable/apps/schlittenpost.svg
     echo usr/share/doc/schlittenpost/copyright
+    echo usr/share/doc/schlittenpost/changelog.gz
+    for folder in "${MANUAL_FOLDERS[@]}"; do echo "$folder/schlittenpost.6.gz"; done
 }
 
 check_contents() {
@@ -112,8 +123,61 @@ check_files() {
         [ "$(timeout 60 identify -format '%wx%h' "$icon" 2>/dev/null)" = "${size}x$size" ] ||
             fail "the ${size}x$size icon is not ${size} x $size pixels"
     done
-    cmp -s "$SOURCE/LICENSE" "$root/usr/share/doc/schlittenpost/copyright" ||
-        fail "the licence is not the package's copyright file"
+    check_documents "$root"
+}
+
+# Fails unless FILE is compressed by gzip without a file name or time stamp in it.
+check_bare_gzip() {
+    gzip -t "$1" 2>/dev/null || fail "${1#"$WORK"/} is not compressed with gzip"
+    [ "$(od -An -tx1 -j3 -N5 "$1")" = "$GZIP_BARE_HEADER" ] ||
+        fail "${1#"$WORK"/} keeps a file name or time stamp in its gzip header"
+}
+
+# The changelog, the manual pages, the copyright file and the metainfo's release, under ROOT.
+check_documents() {
+    local root="$1" docs="$1/usr/share/doc/schlittenpost" folder page metainfo
+    check_bare_gzip "$docs/changelog.gz"
+    local first_entry
+    first_entry="$(zcat "$docs/changelog.gz" | head -n 1)"
+    [ "$first_entry" = "schlittenpost ($VERSION) unstable; urgency=medium" ] ||
+        fail "the changelog does not start with version $VERSION: $first_entry"
+    for folder in "${MANUAL_FOLDERS[@]}"; do
+        page="$root/$folder/schlittenpost.6.gz"
+        check_bare_gzip "$page"
+        zcat "$page" | grep -q "^\.TH SCHLITTENPOST 6 .*\"Schlittenpost $VERSION\"" ||
+            fail "$folder/schlittenpost.6 does not name version $VERSION"
+        LC_ALL=C.UTF-8 MANWIDTH=80 timeout 60 man --warnings -l "$page" 2>"$WORK/man.log" \
+            >/dev/null && [ ! -s "$WORK/man.log" ] ||
+            fail "$folder/schlittenpost.6 does not read cleanly: $(cat "$WORK/man.log")"
+    done
+    [ "$(head -n 1 "$docs/copyright")" = "$COPYRIGHT_FORMAT" ] ||
+        fail "the copyright file is not in Debian's machine-readable format"
+    # The standalone licence paragraph, its indent and the "." of empty lines taken away, is
+    # LICENSE.
+    awk 'previous == "" && /^License: Expat$/ { inside = 1; next }
+        inside && /^ / { line = substr($0, 2); print (line == "." ? "" : line); next }
+        inside { exit }
+        { previous = $0 }' "$docs/copyright" >"$WORK/licence"
+    cmp -s "$SOURCE/LICENSE" "$WORK/licence" ||
+        fail "the copyright file's licence is not LICENSE: $(diff "$SOURCE/LICENSE" "$WORK/licence")"
+    local release
+    release="<release version=\"$VERSION\" date=\"$("$SOURCE/scripts/changelog.sh" date "$VERSION")\"/>"
+    for metainfo in "$root"/usr/share/metainfo/*.metainfo.xml; do
+        grep -qF "$release" "$metainfo" || fail "${metainfo##*/} names no $release"
+    done
+}
+
+# lintian, Debian's own checks of a package, reports no error and no warning.
+check_lintian() {
+    local status=0
+    timeout "$LINTIAN_SECONDS" lintian "$1" >"$WORK/lintian.log" 2>&1 || status=$?
+    # 1 is lintian's answer when it found errors; more is its own failure.
+    [ "$status" -le 1 ] ||
+        fail "lintian could not check the package (status $status): $(tail -3 "$WORK/lintian.log")"
+    if grep -E '^[EW]: ' "$WORK/lintian.log"; then
+        fail "lintian reports errors or warnings (above)"
+    fi
+    echo "lintian: no error, no warning"
 }
 
 # Starts the game of ROOT from another folder, checks its window's class and closes it.
@@ -142,6 +206,7 @@ DEB="$(echo "$WORK"/package/schlittenpost_*.deb)"
 
 check_metadata "$DEB"
 check_contents "$DEB"
+check_lintian "$DEB"
 
 if [ "$SYSTEM_INSTALL" = 1 ]; then
     PACKAGE_OURS=1

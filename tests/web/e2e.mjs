@@ -5,19 +5,12 @@
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  HEIGHT, WIDTH, countChanged, countColour, endState, expect, expectStreet, gameScope, openGame, pictures, rawShot,
-  runCase, shot, sleep, streetDrawn, withSiteCopy,
+  HEIGHT, WIDTH, countChanged, countColour, endState, expect, expectStreet, gameScope, openGame, pictures, presentFalls,
+  rawShot, runCase, sleep, streetDrawn, withSiteCopy,
 } from "./lib.mjs";
 import { decodePng } from "./png.mjs";
 
 const YELLOW = [255, 255, 0];
-// Under the sleigh's sack, where a dropped present falls in its first second (as on the desktop).
-const PRESENT_AREA = [420, 150, 70, 120];
-const PRESENT_CHANGE = 600;
-// Pictures are taken back to back for this long after the press: on a busy machine one picture
-// can take longer than the present's fall through the area.
-const PRESENT_WATCH_MS = 1500;
-const PICTURE_GAP_MS = 300;
 // Where "Game over" and the score show.
 const GAME_OVER_AREA = [350, 150, 300, 300];
 const GAME_OVER_PIXELS = 100;
@@ -28,17 +21,6 @@ const GAME_OVER_PICTURES_KEPT = 60;
 const END_DEADLINE_MS = 30_000;
 const BROKEN_PICTURE = "/media/house3.png";
 const PHONE = "Pixel 7 landscape";
-
-async function presentFalls(page, press) {
-  await streetDrawn(page);
-  await sleep(PICTURE_GAP_MS);
-  const before = await shot(page);
-  await press();
-  const after = await pictures(page, { forMs: PRESENT_WATCH_MS });
-  const most = Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
-  console.log(`pixels changed under the sleigh: at most ${Math.round(most)}`);
-  expect(most >= PRESENT_CHANGE, "no present appeared under the sleigh");
-}
 
 const CASES = {
   // The page opens with the game in focus; its first pictures show the HUD and a house coming in.

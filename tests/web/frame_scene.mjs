@@ -1,9 +1,8 @@
 // The frame that reaches the canvas is the frame the software renderer drew: node
 // frame_scene.mjs FOLDER serves the frame scene page (tests/web/frame_scene.cpp), which draws one
 // seeded scene into the tests' offscreen surface and into its canvas through the window, and
-// compares the canvas as shown with the offscreen frame, pixel by pixel: once through the
-// canvas's OffscreenCanvas, once in a browser without one (the canvas drawn on itself). PASS or
-// FAIL.
+// compares the canvas as shown, drawn through its OffscreenCanvas, with the offscreen frame,
+// pixel by pixel. PASS or FAIL.
 import { CALL_TIMEOUT_MS, HEIGHT, WIDTH, countColour, launch, serve, shot, sleep } from "./lib.mjs";
 
 const WHITE = [255, 255, 255];
@@ -23,11 +22,6 @@ function rgbOf(argb) {
   return [(argb >>> 16) & 255, (argb >>> 8) & 255, argb & 255];
 }
 
-// Safari before 16.4, as far as the page can tell.
-function withoutOffscreenCanvas() {
-  delete HTMLCanvasElement.prototype.transferControlToOffscreen;
-}
-
 // How many pixels of the canvas as shown differ from the offscreen frame, and the first of them.
 function differences(offscreen, canvas) {
   let differing = 0;
@@ -43,11 +37,10 @@ function differences(offscreen, canvas) {
   return { differing, first };
 }
 
-// The failures of one scene, drawn in a new page of the browser.
-async function sceneFailures(browser, server, path) {
+// The failures of the scene, drawn in a new page of the browser.
+async function sceneFailures(browser, server) {
   const page = await browser.newPage({ viewport: { width: WIDTH, height: HEIGHT } });
   try {
-    if (path.initScript) await page.addInitScript(path.initScript);
     // An error in the page may come from a timer callback, which no handler of the program sees.
     const stopped = new Promise((resolve) => page.on("pageerror", (error) => resolve(error.message)));
     await page.goto(`${server.url}frame_scene.html`, { timeout: CALL_TIMEOUT_MS });
@@ -70,7 +63,7 @@ async function sceneFailures(browser, server, path) {
     if (colours < COLOURS_AT_LEAST) failures.push(`the offscreen frame has only ${colours} colours`);
     const hud = countColour(canvas, HUD_AREA, WHITE);
     if (hud < HUD_PIXELS) failures.push(`the canvas shows ${hud} white HUD pixels`);
-    console.log(`${path.name}: ${colours} colours in the offscreen frame; ${differing} canvas pixels differ` +
+    console.log(`${colours} colours in the offscreen frame; ${differing} canvas pixels differ` +
       (first ? `, the first at ${first}` : ""));
     if (differing) failures.push(`${differing} pixels of the canvas differ from the offscreen frame`);
     return failures;
@@ -79,20 +72,12 @@ async function sceneFailures(browser, server, path) {
   }
 }
 
-const PATHS = [
-  { name: "through the OffscreenCanvas" },
-  { name: "without OffscreenCanvas", initScript: withoutOffscreenCanvas },
-];
-
 async function main() {
   const [folder] = process.argv.slice(2);
   const server = await serve(folder);
   const browser = await launch();
   try {
-    const failures = [];
-    for (const path of PATHS) {
-      failures.push(...(await sceneFailures(browser, server, path)).map((failure) => `${path.name}: ${failure}`));
-    }
+    const failures = await sceneFailures(browser, server);
     console.log(failures.length ? `FAIL: ${failures.join("; ")}` : "PASS");
     return failures.length ? 1 : 0;
   } finally {

@@ -103,12 +103,13 @@ export function endState(page, timeout) {
 
 // The canvas as the player sees it: { width, height, rgba }.
 export async function shot(page) {
-  return decodePng(await page.locator("#canvas").screenshot({ timeout: CALL_TIMEOUT_MS }));
+  return decodePng(await rawShot(page));
 }
 
-// The canvas as PNG, undecoded: cheap to take in a loop and judge afterwards.
+// The canvas as PNG, undecoded: cheap to take in a loop and judge afterwards. The page is
+// playwright-core's or a tab of any engine (engines.mjs), which takes its own pictures.
 export function rawShot(page) {
-  return page.locator("#canvas").screenshot({ timeout: CALL_TIMEOUT_MS });
+  return page.canvasPng?.() ?? page.locator("#canvas").screenshot({ timeout: CALL_TIMEOUT_MS });
 }
 
 // Takes pictures until the deadline (ms from now) or until there are `count`, `gap` ms apart.
@@ -160,14 +161,14 @@ export function countChanged(before, after, rect) {
   return inGamePixels(before, n);
 }
 
-// A copy of the site to change, served on a port of its own while `use(copy, url)` runs.
+// A copy of the site to change, served on a port of its own while `use(copy, url, server)` runs.
 export async function withSiteCopy(site, use) {
   const copy = await mkdtemp(join(tmpdir(), "schlittenpost-web-"));
   try {
     await cp(site, copy, { recursive: true });
     const server = await serve(copy);
     try {
-      return await use(copy, server.url);
+      return await use(copy, server.url, server);
     } finally {
       await server.close();
     }
@@ -209,6 +210,25 @@ export async function expectStreet(page) {
   console.log(`white HUD pixels: ${hud}; pixels a house changed on the right: ${house}`);
   expect(hud >= HUD_PIXELS, "the HUD is not shown");
   expect(house >= HOUSE_CHANGE, "no house came in");
+}
+
+// Under the sleigh's sack, where a dropped present falls in its first second (as on the desktop).
+const PRESENT_AREA = [420, 150, 70, 120];
+const PRESENT_CHANGE = 600;
+// Pictures are taken back to back for this long after the press: on a busy machine one picture
+// can take longer than the present's fall through the area.
+const PRESENT_WATCH_MS = 1500;
+const PICTURE_GAP_MS = 300;
+// Once the game draws, `press()` (Space, a tap) drops a present: it falls under the sleigh.
+export async function presentFalls(page, press) {
+  await streetDrawn(page);
+  await sleep(PICTURE_GAP_MS);
+  const before = await shot(page);
+  await press();
+  const after = await pictures(page, { forMs: PRESENT_WATCH_MS });
+  const most = Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
+  console.log(`pixels changed under the sleigh: at most ${Math.round(most)}`);
+  expect(most >= PRESENT_CHANGE, "no present appeared under the sleigh");
 }
 
 // node SCRIPT CASE SITE_FOLDER: serves the folder, runs the case in a fresh chromium, prints PASS

@@ -1,8 +1,8 @@
 // A short game on the browser's clock, started as shell/main.cpp starts it and played to its
-// end: every wait before the first frame (while the pictures load), of the tick timer in play and
-// in the game over's own loop hands the page back to the browser. Linked with assertions, the
-// page stops with an error when such a wait is reached through a function that ASYNCIFY was not
-// told about (platform/web/waits.txt); tests/web/wait_paths.mjs wants it to end normally.
+// end: every wait of the tick timer, in play and in the game over's own loop, hands the page
+// back to the browser, through the game's try blocks and virtual calls. Linked with assertions,
+// the page stops with an error when such a wait is reached through a function that ASYNCIFY left
+// out (platform/web/web.cmake); tests/web/wait_paths.mjs wants it to end normally.
 
 #include "shell/player_state.h"
 #include "tests/harness.h"
