@@ -114,9 +114,11 @@ if(TARGET unit_tests)
     target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
     # The page's key codes are checked against the game's (tests/web/test_page_input.cpp).
     target_compile_definitions(unit_tests PRIVATE PAGE_CONTRACT="${WEB_CONTRACT}")
-    # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too.
+    # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too. The
+    # game pads' tests pump SDL's joysticks, whose browser driver asks for navigator, which node
+    # has not.
     get_target_property(TEST_SOURCES unit_tests SOURCES)
-    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_soak\\.cpp$")
+    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_(soak|game_pads)\\.cpp$")
     set_target_properties(unit_tests PROPERTIES SOURCES "${TEST_SOURCES}")
     set_target_properties(game_memcheck PROPERTIES EXCLUDE_FROM_ALL ON)
 endif()
