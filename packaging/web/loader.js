@@ -1,153 +1,179 @@
-// The game's loader: it fetches the game's three files, counting their bytes as they arrive and
-// naming the one that fails, makes the game's Module and runs it. The page starts it in a worker
-// of its own (the worker's first message brings what runGame needs, every later one a key or the
-// focus), or, where a worker cannot draw (Safari before 16.4), runs runGame on the page itself.
+// The game's loader, in the game's worker: the page's first message (start) brings what it needs.
+// It fetches the game's three files, counting their bytes as they arrive and naming the one that
+// fails, makes the game's Module and runs it; the page's later messages are the game's keys and
+// focus. The messages and the Module's fields are those of contract.js.
 "use strict";
 
-// The game's loading, its Module and its input, in the game's worker or on the page: the files
-// with their sizes, the build, the page's address, the canvas (or its OffscreenCanvas), the
-// environment and `tell(name, ...args)` for what the page hears come in `given`, and
-// `run(url, failed)` runs the game's script. Returns the input: key(code, down, repeat) and
-// focus(focused), which reach the game only while it runs.
-function runGame(scope, given, run) {
-  // Held for a turn between the game's script and its start, so that they are two tasks.
-  const START_TURN = "start turn";
-  const { tell, files, sizes } = given;
-  // Why a file failed, where the loader found out itself.
-  const problems = {};
-  // The page hears of the bytes arrived every PROGRESS_GAP_MS at most: each message is a task on
-  // its main thread, and the browser's chunks come far more often while the game's start wants
-  // the processor.
-  const PROGRESS_GAP_MS = 150;
+try {
+  importScripts("contract.js" + location.search);
+} catch {
+  throw new Error("contract.js konnte nicht geladen werden.");
+}
+
+// The page hears of the bytes arrived every PROGRESS_GAP_MS at most: each message is a task on
+// its main thread, and the browser's chunks come far more often while the game's start wants
+// the processor.
+const PROGRESS_GAP_MS = 150;
+
+// Why a file could not be loaded, in the player's words.
+class LoadFailure extends Error {}
+
+function tell(type, fields) {
+  postMessage(letter(TO_PAGE, type, fields));
+}
+
+// Tells the page the bytes arrived of each file, all in one message, at most every
+// PROGRESS_GAP_MS.
+function progressTeller() {
   const arrived = {};
-  let progressDue = false;
-  function tellProgress(name, bytes) {
+  let due = false;
+  return (name, bytes) => {
     arrived[name] = bytes;
-    if (progressDue) return;
-    progressDue = true;
+    if (due) return;
+    due = true;
     setTimeout(() => {
-      progressDue = false;
-      tell("progress", arrived);
+      due = false;
+      tell("progress", { arrived });
     }, PROGRESS_GAP_MS);
+  };
+}
+
+// Aborts a download that receives nothing for stallMs: watch() whenever something arrives.
+function stallWatch(stallMs) {
+  const controller = new AbortController();
+  const watch = { signal: controller.signal, stalled: false, timer: 0 };
+  watch.watch = () => {
+    clearTimeout(watch.timer);
+    watch.timer = setTimeout(() => {
+      watch.stalled = true;
+      controller.abort();
+    }, stallMs);
+  };
+  watch.stop = () => clearTimeout(watch.timer);
+  watch.watch();
+  return watch;
+}
+
+// The file's bytes, counted as they arrive. It fails when the file comes short or long (a
+// broken line, a file of another build) or when nothing arrives for stallMs.
+async function download(name, given, told) {
+  const watch = stallWatch(given.stallMs);
+  try {
+    const response = await fetchFile(name, given, watch.signal);
+    return await readWhole(response, given.sizes[name], watch, (bytes) => told(name, bytes));
+  } catch (error) {
+    throw watch.stalled ? new LoadFailure("der Server antwortet nicht mehr") : error;
+  } finally {
+    watch.stop();
   }
+}
 
-  // The file's bytes, counted as they arrive. It fails when the file comes short or long (a
-  // broken line, a file of another build) or when nothing arrives for a while.
-  async function download(name) {
-    const stalled = new AbortController();
-    let timer;
-    const watch = () => {
-      clearTimeout(timer);
-      timer = setTimeout(() => {
-        problems[name] = "der Server antwortet nicht mehr";
-        stalled.abort();
-      }, given.stallMs);
-    };
-    watch();
-    let response;
-    try {
-      response = await fetch(new URL(name + "?build=" + given.build, given.base), { signal: stalled.signal });
-    } catch (error) {
-      problems[name] = problems[name] || "keine Verbindung zum Server";
-      throw error;
-    }
-    if (!response.ok) {
-      clearTimeout(timer);
-      problems[name] = ("der Server antwortet " + response.status + " " + response.statusText).trim();
-      throw new Error(problems[name]);
-    }
-    const whole = new Uint8Array(sizes[name]);
-    const reader = response.body.getReader();
-    let bytes = 0;
-    for (let part = await reader.read(); !part.done; part = await reader.read()) {
-      watch();
-      if (bytes + part.value.byteLength <= whole.length) whole.set(part.value, bytes);
-      bytes += part.value.byteLength;
-      tellProgress(name, bytes);
-    }
-    clearTimeout(timer);
-    if (bytes !== sizes[name]) {
-      problems[name] = bytes + " statt " + sizes[name] + " Bytes erhalten";
-      throw new Error(problems[name]);
-    }
-    return whole.buffer;
+// The build's own copy of the file: the service worker answers from the set it keeps of it.
+async function fetchFile(name, given, signal) {
+  let response;
+  try {
+    response = await fetch(new URL(`${name}?build=${given.build}`, given.base), { signal });
+  } catch {
+    throw new LoadFailure("keine Verbindung zum Server");
   }
+  if (!response.ok) throw new LoadFailure(`der Server antwortet ${response.status} ${response.statusText}`.trim());
+  return response;
+}
 
-  const cannotLoad = (name) =>
-    name + " konnte nicht geladen werden: " + (problems[name] || "die Verbindung ist abgebrochen") + ".";
-
-  // A wasm file the compiler refuses is broken, not cut short by the line. It is compiled from
-  // its whole bytes: the browser then compiles it off this thread.
-  function compiled(bytes) {
-    return WebAssembly.compile(bytes).catch((error) => {
-      if (!problems[files.wasm] && error instanceof WebAssembly.CompileError) {
-        problems[files.wasm] = "die Datei ist beschädigt (" + error.message + ")";
-      }
-      throw error;
-    });
+async function readWhole(response, size, watch, told) {
+  const whole = new Uint8Array(size);
+  const reader = response.body.getReader();
+  let bytes = 0;
+  for (let part = await reader.read(); !part.done; part = await reader.read()) {
+    watch.watch();
+    if (bytes + part.value.byteLength <= size) whole.set(part.value, bytes);
+    bytes += part.value.byteLength;
+    told(bytes);
   }
+  if (bytes !== size) throw new LoadFailure(`${bytes} statt ${size} Bytes erhalten`);
+  return whole.buffer;
+}
 
-  // The three downloads run side by side; the wasm compiles once it is here. The game starts
-  // once all three are: its script from a blob of its bytes, with the compiled wasm and the
-  // pictures at hand.
-  const loads = [
-    [files.script, download(files.script).then((bytes) => new Blob([bytes], { type: "text/javascript" }))],
-    [files.wasm, download(files.wasm).then(compiled)],
-    [files.data, download(files.data)],
-  ];
-  for (const [name, load] of loads) load.catch(() => tell("fail", cannotLoad(name)));
-  const [script, wasm, data] = loads.map(([, load]) => load);
+// A wasm file the compiler refuses is broken, not cut short by the line. It is compiled from
+// its whole bytes: the browser then compiles it off this thread.
+function compiled(bytes) {
+  return WebAssembly.compile(bytes).catch((error) => {
+    throw error instanceof WebAssembly.CompileError ? new LoadFailure(`die Datei ist beschädigt (${error.message})`) : error;
+  });
+}
 
-  let running = false;
-  const Module = (scope.Module = {
+function cannotLoad(name, error) {
+  const reason = error instanceof LoadFailure ? error.message : "die Verbindung ist abgebrochen";
+  return `${name} konnte nicht geladen werden: ${reason}.`;
+}
+
+// The three downloads side by side, the wasm compiled once it is here; the page hears of the
+// first that fails. Resolves to { script: a blob of its bytes, pictures, wasm: compiled }.
+function loadFiles(given) {
+  const told = progressTeller();
+  const load = (name, then) => {
+    const loading = download(name, given, told).then(then);
+    loading.catch((error) => tell("fail", { reason: cannotLoad(name, error) }));
+    return loading;
+  };
+  const { files } = given;
+  return Promise.all([
+    load(files.script, (bytes) => new Blob([bytes], { type: "text/javascript" })),
+    load(files.data, (bytes) => bytes),
+    load(files.wasm, compiled),
+  ]).then(([script, pictures, wasm]) => ({ script, pictures, wasm }));
+}
+
+// The game's Module: its canvas, environment and pictures, and its news for the page. `game`
+// learns whether the game runs.
+function gameModule(given, { pictures, wasm }, game) {
+  const Module = {
     canvas: given.canvas,
+    getPreloadedPackage: () => pictures,
     print: (text) => console.log(text),
     printErr: (text) => {
       console.error(text);
-      tell("error", text);
+      tell("error", { line: text });
     },
-    showErrorDialog: (title, message) => tell("dialog", title, message),
-    preRun: [() => {
-      Object.assign(Module.ENV, given.env);
-      Module.addRunDependency(START_TURN);
-      setTimeout(() => Module.removeRunDependency(START_TURN));
-    }],
+    showErrorDialog: (title, message) => tell("dialog", { title, message }),
+    preRun: [() => Object.assign(Module.ENV, given.env)],
     instantiateWasm: (imports, receiveInstance) => {
-      wasm.then((module) => WebAssembly.instantiate(module, imports)
-        .then((instance) => receiveInstance(instance, module), (error) => tell("fail", error.message)));
+      WebAssembly.instantiate(wasm, imports)
+        .then((instance) => receiveInstance(instance, wasm), (error) => tell("fail", { reason: error.message }));
       return {};
     },
     onRuntimeInitialized: () => {
-      running = true;
+      game.running = true;
       tell("started");
     },
     onExit: (status) => {
-      running = false;
-      tell("exit", status);
+      game.running = false;
+      tell("exit", { status });
     },
     onAbort: (what) => {
-      running = false;
-      tell("abort", String(what));
+      game.running = false;
+      tell("abort", { what: String(what) });
     },
-  });
-  Promise.all([script, data, wasm]).then(([code, bytes]) => {
-    Module.getPreloadedPackage = () => bytes;
-    try {
-      run(URL.createObjectURL(code), () => tell("fail", cannotLoad(files.script)));
-    } catch (error) {
-      tell("fail", String(error.message ?? error));
-    }
-  }, () => {});
-  return {
-    key: (code, down, repeat) => running && Module._pageKey(code, down, repeat),
-    focus: (focused) => running && Module._pageFocus(focused),
   };
+  return Module;
 }
 
-// In the game's worker: the first message starts the game, the later ones are its input.
-if (typeof WorkerGlobalScope === "function" && self instanceof WorkerGlobalScope) {
-  onmessage = ({ data: given }) => {
-    const input = runGame(self, { ...given, tell: (...message) => postMessage(message) }, (url) => importScripts(url));
-    onmessage = ({ data: [verb, ...args] }) => input[verb](...args);
-  };
+// Runs the game's script, from a blob of its bytes, with its Module at hand.
+function runScript(Module, script) {
+  self.Module = Module;
+  try {
+    importScripts(URL.createObjectURL(script));
+  } catch (error) {
+    tell("fail", { reason: String(error.message ?? error) });
+  }
 }
+
+// Loads and runs the game; the input reaches it only while it runs.
+const game = { running: false };
+onmessage = reader(TO_GAME, {
+  start(given) {
+    loadFiles(given).then((files) => runScript(gameModule(given, files, game), files.script), () => {});
+  },
+  key: ({ code, down, repeat }) => game.running && self.Module._pageKey(code, down, repeat),
+  focus: ({ focused }) => game.running && self.Module._pageFocus(focused),
+});

@@ -2,9 +2,10 @@
 #include <emscripten.h>
 
 // The page's keys and focus, called by the game's loader (packaging/web/loader.js) once the
-// game runs, and queued as SDL's events for the display to hand to the keyboard. The page shows
-// the game while it still loads its pictures: a key pressed or held then waits in the queue for
-// the window, rather than being lost.
+// game runs, and queued as SDL's events for the display to hand to the keyboard. Both functions
+// are the contract's PAGE_EXPORTS (packaging/web/contract.js), and the key codes its GAME_KEYS. The
+// page shows the game while it still loads its pictures: a key pressed or held then waits in the
+// queue for the window, rather than being lost.
 
 namespace {
 void push(SDL_Event& event) {

@@ -3,6 +3,17 @@
 
 set(WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/packaging/web)
+# The game's functions the page calls, as its contract with the game names them.
+set(WEB_CONTRACT ${WEB_PAGE_DIR}/contract.js)
+file(READ ${WEB_CONTRACT} contract)
+string(REGEX MATCH "const PAGE_EXPORTS = \\[[^]]*\\]" PAGE_EXPORTS "${contract}")
+string(REGEX MATCHALL "\"_[A-Za-z]+\"" PAGE_EXPORTS "${PAGE_EXPORTS}")
+string(REPLACE "\"" "" PAGE_EXPORTS "${PAGE_EXPORTS}")
+if(NOT PAGE_EXPORTS)
+    message(FATAL_ERROR "${WEB_CONTRACT} names no PAGE_EXPORTS")
+endif()
+list(JOIN PAGE_EXPORTS "," PAGE_EXPORTS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_CONTRACT})
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 
 # The game's loops wait on the timer where the desktop sleeps: ASYNCIFY turns every such wait into
@@ -38,12 +49,19 @@ target_link_options(schlittenpost PRIVATE
     -sEXIT_RUNTIME
     # The page runs the game in a worker and sends it the keys (platform/web/page_input.cpp).
     -sENVIRONMENT=worker
-    -sEXPORTED_FUNCTIONS=_main,_pageKey,_pageFocus
+    -sEXPORTED_FUNCTIONS=_main,${PAGE_EXPORTS}
     -sEXPORTED_RUNTIME_METHODS=ENV,FS)
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
-# The page's loader, manifest and icons beside the program.
+# The page's script, the contract and the game's loader, the manifest and the icons beside the
+# program. The page's script is its parts in one file: each file more it asked for would be one
+# more request before its first paint is whole (Lighthouse's largest paint 1.5 s instead of 1.1 s
+# with five).
+set(WEB_PAGE_PARTS contract.js loading.js input.js fullscreen.js app.js)
+list(TRANSFORM WEB_PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
+set(WEB_PAGE_SCRIPTS ${WEB_PAGE_PARTS} ${WEB_PAGE_DIR}/loader.js)
 set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/manifest.webmanifest=manifest.webmanifest
+    ${WEB_PAGE_DIR}/contract.js=contract.js
     ${WEB_PAGE_DIR}/loader.js=loader.js
     ${WEB_PAGE_DIR}/icon-192.png=icon-192.png
     ${WEB_PAGE_DIR}/icon-512.png=icon-512.png
@@ -59,6 +77,10 @@ foreach(pair IN LISTS WEB_PAGE_FILES)
         DEPENDS ${from} VERBATIM)
     list(APPEND WEB_PAGE_COPIES ${WEB_SITE_DIR}/${to})
 endforeach()
+add_custom_command(OUTPUT ${WEB_SITE_DIR}/page.js
+    COMMAND ${CMAKE_COMMAND} -E cat ${WEB_PAGE_PARTS} > ${WEB_SITE_DIR}/page.js
+    DEPENDS ${WEB_PAGE_PARTS})
+list(APPEND WEB_PAGE_COPIES ${WEB_SITE_DIR}/page.js)
 
 # The still of the street the page shows while the game loads, made from the game's own pictures:
 # its first picture without the texts and the snow, the sleigh where the game starts it
@@ -84,12 +106,14 @@ add_custom_command(TARGET schlittenpost POST_BUILD
         -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
-# The loader changes with the page: the site is stamped again after it too.
-set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_DIR}/loader.js)
+# The page's scripts change with the page: the site is stamped again after them too.
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_SCRIPTS})
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
     target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
+    # The page's key codes are checked against the game's (tests/web/test_page_input.cpp).
+    target_compile_definitions(unit_tests PRIVATE PAGE_CONTRACT="${WEB_CONTRACT}")
     # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too. The
     # game pads' tests pump SDL's joysticks, whose browser driver asks for navigator, which node
     # has not.
@@ -114,13 +138,17 @@ if(TARGET unit_tests)
             set_tests_properties(${label}_${name} PROPERTIES LABELS "web;${label}" TIMEOUT 600)
         endforeach()
     endfunction()
+    # The page and the game keep to their written contract (packaging/web/contract.js).
+    add_test(NAME web_contract COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/contract.mjs)
+    set_tests_properties(web_contract PROPERTIES LABELS "web;web_page" TIMEOUT 60)
     # The game in the page.
     add_browser_tests(e2e.mjs web_e2e first_frame space_drops_present tap_drops_present
         escape_ends broken_picture game_over_ends)
-    # The page around it: devices, full screen, keyboard, installing, offline, a new build, loading,
-    # the server's compression.
-    add_browser_tests(page.mjs web_page devices fullscreen keyboard installable offline update
-        slow_line load_fails compressed)
+    # The page around it: devices, full screen, keyboard, the input it passes on, installing,
+    # offline, a new build, a site of mixed builds, loading, stalled lines, the server's
+    # compression.
+    add_browser_tests(page.mjs web_page devices fullscreen keyboard input installable offline update
+        mixed_site slow_line stalls load_fails compressed)
     # The page's main paths in every engine a player's browser runs on (tests/web/every_engine.mjs:
     # its table says what an engine's driver cannot do, and such a case is skipped): Chromium's
     # Blink, Firefox's Gecko and WebKit, named web_ENGINE_CASE. WebKit's MiniBrowser needs the

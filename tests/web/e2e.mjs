@@ -21,14 +21,6 @@ const GAME_OVER_PICTURES_KEPT = 60;
 const END_DEADLINE_MS = 30_000;
 const BROKEN_PICTURE = "/media/house3.png";
 const PHONE = "Pixel 7 landscape";
-// [where the game runs, how the test arranges it, whether that is a worker]
-const GAME_PLACES = [
-  ["in its worker", async () => {}, true],
-  ["on the page (no OffscreenCanvas)", (page) => page.addInitScript(() => {
-    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
-    delete globalThis.OffscreenCanvas;
-  }), false],
-];
 
 const CASES = {
   // The page opens with the game in focus; its first pictures show the HUD and a house coming in.
@@ -43,21 +35,17 @@ const CASES = {
     await expectStreet(page);
   },
 
-  // Space drops a present, and the browser does not scroll the page for it: with the game in its
-  // worker, and on the page itself where the browser cannot hand the canvas to a worker.
+  // Space drops a present in the game, which runs in its worker, and the browser does not scroll
+  // the page for it.
   async space_drops_present(browser, url) {
-    for (const [where, arrange, inWorker] of GAME_PLACES) {
-      console.log(`the game ${where}:`);
-      const page = await openGame(browser, url, { arrange });
-      await page.evaluate(() => window.addEventListener("keydown", (event) => {
-        window.spaceKeptFromPage = event.defaultPrevented;
-      }));
-      await presentFalls(page, () => page.keyboard.press("Space"));
-      const kept = await page.evaluate(() => [window.spaceKeptFromPage, window.scrollY]);
-      expect(kept[0] === true && kept[1] === 0, `${where}: Space reached the page (it would scroll)`);
-      expect((gameScope(page) !== page) === inWorker, `${where}: the game runs elsewhere`);
-      await page.context().close();
-    }
+    const page = await openGame(browser, url);
+    await page.evaluate(() => window.addEventListener("keydown", (event) => {
+      window.spaceKeptFromPage = event.defaultPrevented;
+    }));
+    await presentFalls(page, () => page.keyboard.press("Space"));
+    const kept = await page.evaluate(() => [window.spaceKeptFromPage, window.scrollY]);
+    expect(kept[0] === true && kept[1] === 0, "Space reached the page (it would scroll)");
+    expect(gameScope(page) !== page, "the game does not run in a worker");
   },
 
   // On a phone held sideways, a tap on the game counts as a press of Space.
@@ -97,6 +85,9 @@ const CASES = {
       console.log(`the page says: ${text.replace(/\n+/g, " | ")}`);
       expect(/Das Spiel kann nicht starten/.test(text), "the page does not say the game cannot start");
       expect(text.includes(BROKEN_PICTURE.slice(1)), "the message does not name the broken picture");
+      // The game's own message, not its error output ("schlittenpost: media/...").
+      const reason = await page.locator("#reason").innerText();
+      expect(reason.startsWith(BROKEN_PICTURE.slice(1)), `the page shows "${reason}", not the game's message`);
     });
   },
 

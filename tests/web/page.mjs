@@ -4,8 +4,8 @@
 // reason; exit status 0 on PASS. Looks are cheap and taken in loops with deadlines, judged
 // afterwards.
 import { execFile } from "node:child_process";
-import { appendFile, readFile, utimes } from "node:fs/promises";
-import { get } from "node:http";
+import { appendFile, readFile, stat, utimes, writeFile } from "node:fs/promises";
+import { createServer, get } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
@@ -39,6 +39,8 @@ const LOOK_GAP_MS = 100;
 const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
 const SLOW_LOAD_DEADLINE_MS = 240_000;
 const PROGRESS_STEPS_SEEN = 3;
+// The still of the street arrives this late on the slow line, still within the page's wait for it.
+const STILL_LATE_MS = 1500;
 const FULL = 100;
 const GAME_FILES = ["schlittenpost.js", "schlittenpost.wasm", "schlittenpost.data"];
 const REBUILT_MARK = "schlittenpostRebuilt";
@@ -60,6 +62,15 @@ const PACKED_FILES = ["index.html", "sw.js", "schlittenpost.js", "schlittenpost.
 const UNPACKED_FILE = "street.webp";
 // From the game, Tab may first leave the page before it comes round to the control.
 const TABS = 4;
+// The stall limit of the page in the tests' copy, and a line that sends the wasm in pieces: all
+// of it takes longer than the limit, each gap between two pieces a third of it.
+const STALL_LIMIT = /const STALL_MS = [\d_]+;/;
+const TEST_STALL_MS = 3000;
+const DRIP = { pieces: 6, gapMs: TEST_STALL_MS / 3 };
+// A line that stops after a few pieces, and one on which nothing comes at all.
+const DRIPS_BEFORE_STALL = 2;
+const STALLED_FILE = "schlittenpost.wasm";
+const INPUT_DEADLINE_MS = 10_000;
 
 // Where the canvas is and what else is on the page, in CSS pixels.
 function layout(page) {
@@ -141,6 +152,14 @@ async function expectSent(site, url, name, accepted, coding) {
   expect(UNPACK[coding](answer.body).equals(await readFile(join(site, name))), `${what}: unpacked it is not the file`);
 }
 
+// Waits until the game runs: the progress gone, and no failure in its place.
+async function gameRuns(page) {
+  await gameStarted(page);
+  const state = await page.evaluate(() => document.body.dataset.state);
+  expect(state === undefined, `the game did not start: the page reports "${state}" ` +
+    `(${await page.locator("#failed").innerText()})`);
+}
+
 function buildOf(page) {
   return page.evaluate(() => document.documentElement.dataset.build);
 }
@@ -168,6 +187,78 @@ function isGameFile(name) {
   return (url) => new URL(url).pathname.endsWith(`/${name}`);
 }
 
+// A copy of the site whose page gives up a download after TEST_STALL_MS without bytes, served
+// as serve() serves it, but the file `name` in `pieces` pieces `gapMs` apart, stopping for good
+// after `stopAfter` pieces, while `use(url)` runs.
+async function withDrippingLine(site, name, { pieces, gapMs, stopAfter = Infinity }, use) {
+  await withSiteCopy(site, async (copy, copyUrl) => {
+    const pageScript = join(copy, "page.js");
+    const text = await readFile(pageScript, "utf8");
+    expect(STALL_LIMIT.test(text), "page.js names no stall limit to shorten");
+    await writeFile(pageScript, text.replace(STALL_LIMIT, `const STALL_MS = ${TEST_STALL_MS};`));
+    await stampNewBuild(copy);
+    const bytes = await readFile(join(copy, name));
+    const size = Math.ceil(bytes.length / pieces);
+    const timers = new Set();
+    const drip = (response, piece) => {
+      if (piece >= Math.min(pieces, stopAfter)) {
+        if (piece >= pieces) response.end();
+        return;
+      }
+      response.write(bytes.subarray(piece * size, (piece + 1) * size));
+      const timer = setTimeout(() => drip(response, piece + 1), gapMs);
+      timers.add(timer);
+    };
+    const server = createServer((request, response) => {
+      if (new URL(request.url, copyUrl).pathname.endsWith(`/${name}`)) {
+        if (stopAfter === 0) return;
+        response.writeHead(200, { "Content-Type": "application/wasm", "Content-Length": bytes.length });
+        return drip(response, 0);
+      }
+      get(new URL(request.url, copyUrl), { headers: request.headers }, (answer) => {
+        response.writeHead(answer.statusCode, answer.headers);
+        answer.pipe(response);
+      }).on("error", () => response.destroy());
+    });
+    await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+    try {
+      await use(`http://127.0.0.1:${server.address().port}/`);
+    } finally {
+      for (const timer of timers) clearTimeout(timer);
+      server.closeAllConnections();
+      await new Promise((closed) => server.close(closed));
+    }
+  });
+}
+
+// What the page posts to the game's worker, recorded on the page: window.sentToGame.
+function recordMessagesToGame(page) {
+  return page.addInitScript(() => {
+    window.sentToGame = [];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message, ...rest) {
+      const { canvas, ...fields } = message;
+      window.sentToGame.push(fields);
+      return post.call(this, message, ...rest);
+    };
+  });
+}
+
+// The messages of `type` the page has sent to the game since `from`, once `count` are there or
+// INPUT_DEADLINE_MS has passed.
+async function sentSince(page, from, type, count = 0) {
+  const until = Date.now() + INPUT_DEADLINE_MS;
+  let sent = [];
+  do {
+    sent = (await page.evaluate((start) => window.sentToGame.slice(start), from)).filter((message) => message.type === type);
+    if (count === 0 || sent.length >= count) break;
+    await sleep(LOOK_GAP_MS);
+  } while (Date.now() < until);
+  return sent;
+}
+
+const sentCount = (page) => page.evaluate(() => window.sentToGame.length);
+
 // A game script longer than the build's (one of another build): the page must refuse it too.
 const SCRIPT_BYTES_OF_ANOTHER_BUILD = 400_000;
 // [what fails, how the test makes it fail, words the page must say, whether trying again helps]
@@ -187,7 +278,20 @@ const BROKEN_LOADS = [
   ["schlittenpost.js", (page) => page.route(isGameFile("schlittenpost.js"),
     (route) => route.fulfill({ status: 200, body: "x".repeat(SCRIPT_BYTES_OF_ANOTHER_BUILD) })),
     new RegExp(`${SCRIPT_BYTES_OF_ANOTHER_BUILD} statt \\d+ Bytes`), true],
-  ["WebAssembly", (page) => page.addInitScript(() => delete globalThis.WebAssembly), /WebAssembly/, false],
+  // A wasm file of the right size that is not one: broken, not cut short by the line.
+  ["schlittenpost.wasm", async (page, site) => {
+    const size = (await stat(join(site, "schlittenpost.wasm"))).size;
+    await page.route(isGameFile("schlittenpost.wasm"), (route) => route.fulfill({ status: 200, body: Buffer.alloc(size, 7) }));
+  }, /die Datei ist beschädigt/, true],
+  ["page.js", (page) => page.route(isGameFile("page.js"), (route) => route.abort()), /page\.js konnte nicht geladen/, true],
+  ["contract.js", (page) => page.route(isGameFile("contract.js"), (route) => route.abort()),
+    /contract\.js konnte nicht geladen/, true],
+  ["WebAssembly", (page) => page.addInitScript(() => delete globalThis.WebAssembly), /fehlt.*Safari/s, false],
+  ["OffscreenCanvas", (page) => page.addInitScript(() => {
+    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+    delete globalThis.OffscreenCanvas;
+  }), /fehlt.*Safari ab 16\.4/s, false],
+  ["Web Worker", (page) => page.addInitScript(() => delete globalThis.Worker), /fehlen.*seit 2012/s, false],
 ];
 
 const CASES = {
@@ -198,7 +302,7 @@ const CASES = {
     for (const [device, standsFor] of DEVICES) {
       const page = await (await newContext(browser, device)).newPage();
       await page.goto(url);
-      await gameStarted(page);
+      await gameRuns(page);
       const look = await layout(page);
       const [width, height] = look.viewport;
       console.log(`${device.padEnd(26)} ${`${width} x ${height}`.padEnd(11)} ` +
@@ -248,7 +352,7 @@ const CASES = {
       Object.defineProperty(Document.prototype, "fullscreenEnabled", { get: () => undefined });
     });
     await iphone.goto(url);
-    await gameStarted(iphone);
+    await gameRuns(iphone);
     expect(await iphone.locator("#fullscreen").isHidden(), "the control shows without the Fullscreen API");
   },
 
@@ -281,7 +385,7 @@ const CASES = {
         globalThis.manifestWhenParsed = Boolean(document.querySelector("link[rel=manifest]"));
       }));
       await page.goto(url);
-      await gameStarted(page);
+      await gameRuns(page);
       const manifestWhenParsed = await page.evaluate(() => globalThis.manifestWhenParsed);
       expect(manifestWhenParsed === false, "the page names its manifest while the game loads");
       await page.waitForSelector("link[rel=manifest]", { state: "attached", timeout: CALL_TIMEOUT_MS });
@@ -306,29 +410,42 @@ const CASES = {
     await (await page.context().newCDPSession(page)).send("Network.clearBrowserCache");
     await page.context().setOffline(true);
     await page.reload();
-    await gameStarted(page);
+    await gameRuns(page);
     expect(await stillShown(page), "offline, the still of the street is missing");
     await expectStreet(page);
   },
 
   // A new build with one file changed: the next visit still runs the kept build, the service
-  // worker then keeps the new one only, and the visit after runs the new build whole.
+  // worker then keeps the new one only, and the visit after runs the new build whole. A page of
+  // the first build, open in another tab all the while, plays on when the second build's worker
+  // takes over.
   async update(browser, url, site) {
     await withSiteCopy(site, async (copy, copyUrl) => {
-      const page = await openGame(browser, copyUrl);
-      const first = await buildOf(page);
-      await keptBuild(page, (kept) => kept === first);
+      const open = await openGame(browser, copyUrl);
+      await gameRuns(open);
+      const first = await buildOf(open);
+      await keptBuild(open, (kept) => kept === first);
       await appendFile(join(copy, "schlittenpost.js"), `\nglobalThis.${REBUILT_MARK} = true;\n`);
       await stampNewBuild(copy);
-      await page.reload();
-      await gameStarted(page);
+      await open.evaluate(() => {
+        window.openAllTheWhile = true;
+      });
+      const page = await open.context().newPage();
+      await page.goto(copyUrl);
+      await gameRuns(page);
       expect(await buildOf(page) === first, "the next visit did not run the kept build");
       const second = await keptBuild(page, (kept) => kept !== first);
+      const [before, ...later] = await pictures(open, { count: KEEPS_DRAWING_PICTURES, gap: KEEPS_DRAWING_GAP_MS });
+      const drawn = Math.max(...later.map((picture) => countChanged(before, picture, [0, 0, WIDTH, HEIGHT])));
+      const openState = await open.evaluate(() => document.body.dataset.state);
+      expect(openState === undefined && drawn > 0,
+        `the page of the first build ${openState ? `reports "${openState}"` : "stopped drawing"} under the second's worker`);
+      expect(await open.evaluate(() => window.openAllTheWhile === true), "the second's worker loaded the open page again");
 
       const answers = [];
       page.on("response", (response) => answers.push(response));
       await page.reload();
-      await gameStarted(page);
+      await gameRuns(page);
       expect(await buildOf(page) === second, `the page is of build ${await buildOf(page)}, not ${second}`);
       expect(await gameScope(page).evaluate((mark) => globalThis[mark] === true, REBUILT_MARK), "the old script runs");
       for (const name of GAME_FILES) {
@@ -342,13 +459,54 @@ const CASES = {
     });
   },
 
+  // A site whose files are not all of the build its service worker names (a file changed on the
+  // server, or a stale copy on the way, of the same size): the game runs from the page's own
+  // fetches, but the worker keeps nothing and does not take over.
+  async mixed_site(browser, url, site) {
+    await withSiteCopy(site, async (copy, copyUrl) => {
+      const icon = join(copy, "icon-192.png");
+      const bytes = await readFile(icon);
+      bytes[bytes.length - 1] ^= 1;
+      await writeFile(icon, bytes);
+      const page = await (await newContext(browser)).newPage();
+      await page.addInitScript(() => {
+        window.workerStates = [];
+        const register = ServiceWorkerContainer.prototype.register;
+        ServiceWorkerContainer.prototype.register = async function (...args) {
+          const registration = await register.apply(this, args);
+          const worker = registration.installing;
+          worker?.addEventListener("statechange", () => window.workerStates.push(worker.state));
+          return registration;
+        };
+      });
+      await page.goto(copyUrl);
+      await gameRuns(page);
+      await page.waitForFunction(() => ["redundant", "activated"].some((state) => window.workerStates.includes(state)),
+        null, { timeout: CACHE_DEADLINE_MS, polling: LOOK_GAP_MS });
+      const kept = await page.evaluate(async () => ({ states: window.workerStates, caches: await caches.keys() }));
+      console.log(`the service worker went through ${kept.states.join(", ")}; caches kept: ${JSON.stringify(kept.caches)}`);
+      expect(!kept.states.includes("activated") && kept.caches.length === 0, "the service worker kept a mixed site");
+    });
+  },
+
   // On a slow line the page shows the share of the game's files already loaded, rising, over the
-  // still of the street.
+  // still of the street, which came first: the game's files are asked for once it has arrived,
+  // even when it comes late.
   async slow_line(browser, url) {
     const page = await (await newContext(browser)).newPage();
     const session = await page.context().newCDPSession(page);
     await session.send("Network.enable");
     await session.send("Network.emulateNetworkConditions", SLOW_LINE);
+    const asked = {};
+    let stillArrived = Infinity;
+    page.on("request", (request) => {
+      const name = GAME_FILES.find((file) => isGameFile(file)(request.url()));
+      if (name) asked[name] ??= Date.now();
+    });
+    await page.route(isGameFile("street.webp"), (route) => sleep(STILL_LATE_MS).then(() => route.continue()));
+    page.on("requestfinished", (request) => {
+      if (isGameFile("street.webp")(request.url())) stillArrived = Math.min(stillArrived, Date.now());
+    });
     const started = Date.now();
     await page.goto(url, { waitUntil: "commit" });
     const seen = [];
@@ -373,6 +531,10 @@ const CASES = {
     const between = new Set(seen.filter((value) => value > 0 && value < FULL));
     expect(between.size >= PROGRESS_STEPS_SEEN, "the progress did not move while loading");
     expect(seen.every((value, i) => i === 0 || value >= seen[i - 1]), "the progress went back");
+    const firstAsked = Math.min(...Object.values(asked));
+    console.log(`the still arrived after ${stillArrived - started} ms, the first game file was asked for after ` +
+      `${firstAsked - started} ms`);
+    expect(firstAsked >= stillArrived, "a game file was asked for before the still of the street had arrived");
   },
 
   // The server sends the site's text and code compressed to a browser that accepts it, pictures as
@@ -394,12 +556,83 @@ const CASES = {
     });
   },
 
+  // A download that keeps arriving, slowly, loads whole however long it takes in all; one on
+  // which nothing arrives for the stall limit fails, naming the file, whether the line stops
+  // midway or the server never answers.
+  async stalls(browser, url, site) {
+    const lines = [
+      ["a line slower in all than the stall limit", DRIP, null],
+      ["a line that stops midway", { ...DRIP, stopAfter: DRIPS_BEFORE_STALL }, /antwortet nicht mehr/],
+      ["a server that never answers", { ...DRIP, stopAfter: 0 }, /antwortet nicht mehr/],
+    ];
+    for (const [line, drip, words] of lines) {
+      await withDrippingLine(site, STALLED_FILE, drip, async (lineUrl) => {
+        const page = await (await newContext(browser)).newPage();
+        const started = Date.now();
+        await page.goto(lineUrl);
+        // The loading panel goes either way; the page's end state tells them apart.
+        await Promise.race([endState(page, SLOW_LOAD_DEADLINE_MS), gameStarted(page)]);
+        const state = await page.evaluate(() => document.body.dataset.state ?? "started");
+        const text = await page.locator("#failed").innerText();
+        console.log(`${line}: ${state} after ${Date.now() - started} ms ${state === "failed" ? text.replace(/\n+/g, " | ") : ""}`);
+        if (!words) {
+          expect(state === "started", `${line}: the page gave up (${text.replace(/\n+/g, " ")})`);
+          expect(Date.now() - started > TEST_STALL_MS, `${line}: the download took less than the stall limit`);
+        } else {
+          expect(state === "failed" && text.includes(STALLED_FILE) && words.test(text), `${line}: the page says "${text}"`);
+        }
+        await page.context().close();
+      });
+    }
+  },
+
+  // The page passes Space and Escape to the game under the contract's codes, lets go of the
+  // keys when the window loses the focus, keeps Space on a focused button for the button, and
+  // sends nothing once the game has ended.
+  async input(browser, url) {
+    const page = await openGame(browser, url, { arrange: recordMessagesToGame });
+    let from = await sentCount(page);
+    await page.keyboard.press("Space");
+    const space = await sentSince(page, from, "key", 2);
+    expect(JSON.stringify(space) === JSON.stringify([{ type: "key", code: 32, down: 1, repeat: 0 },
+      { type: "key", code: 32, down: 0, repeat: 0 }]), `Space went to the game as ${JSON.stringify(space)}`);
+
+    from = await sentCount(page);
+    await page.keyboard.press("KeyA");
+    await page.evaluate(() => {
+      window.dispatchEvent(new Event("blur"));
+      window.dispatchEvent(new Event("focus"));
+    });
+    const focus = await sentSince(page, from, "focus", 2);
+    expect(JSON.stringify(focus) === JSON.stringify([{ type: "focus", focused: 0 }, { type: "focus", focused: 1 }]),
+      `the focus went to the game as ${JSON.stringify(focus)}`);
+    expect((await sentSince(page, from, "key")).length === 0, "another key went to the game");
+
+    from = await sentCount(page);
+    await page.focus("#fullscreen");
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => document.fullscreenElement?.id === "stage", null, { polling: LOOK_GAP_MS });
+    expect((await sentSince(page, from, "key")).length === 0, "Space on the focused control went to the game");
+    await page.evaluate(() => document.exitFullscreen());
+
+    await page.focus("#canvas");
+    await page.keyboard.down("Escape");
+    expect(await endState(page, END_DEADLINE_MS) === "ended", "Escape did not end the game");
+    await page.keyboard.up("Escape");
+    from = await sentCount(page);
+    await page.focus("#canvas");
+    await page.evaluate(() => window.dispatchEvent(new Event("blur")));
+    await page.keyboard.press("Space");
+    await sleep(LOOK_GAP_MS);
+    expect(await sentCount(page) === from, "the page still sends the game input after its end");
+  },
+
   // A file that cannot be loaded, or a browser without WebAssembly: the page says which, and
   // offers to try again, which works once the file is there.
-  async load_fails(browser, url) {
+  async load_fails(browser, url, site) {
     for (const [what, breakIt, words, recovers] of BROKEN_LOADS) {
       const page = await (await newContext(browser)).newPage();
-      await breakIt(page);
+      await breakIt(page, site);
       await page.goto(url);
       const state = await endState(page, END_DEADLINE_MS);
       const text = await page.locator("#failed").innerText();
@@ -411,7 +644,8 @@ const CASES = {
       if (recovers) {
         await page.unrouteAll();
         await page.click("#failed button");
-        await gameStarted(page);
+        await page.waitForFunction(() => !document.body.dataset.state &&
+          getComputedStyle(document.getElementById("loading")).display === "none", null, { polling: LOOK_GAP_MS });
       }
       await page.context().close();
     }

@@ -66,3 +66,19 @@ TEST_F(PageInputTest, KeysCountOnlyWhileThePageHasTheFocus) {
     EXPECT_TRUE(Input::keyDown(KEY_SPACE));
     EXPECT_EQ(Input::keyHits(KEY_SPACE), 1);
 }
+
+// The page sends Space and Escape under the codes its contract with the game names
+// (packaging/web/contract.js): they must be the codes the game asks about.
+TEST(PageContract, NamesTheKeysUnderTheGamesCodes) {
+    const auto contractCode = [](const char* key) {
+        return EM_ASM_INT(
+            {
+                const text = require("fs").readFileSync(UTF8ToString($0), "utf8");
+                const code = new Function(text + "\nreturn GAME_KEYS;")()[UTF8ToString($1)];
+                return Number.isInteger(code) ? code : -1;
+            },
+            PAGE_CONTRACT, key);
+    };
+    EXPECT_EQ(contractCode("Space"), KEY_SPACE);
+    EXPECT_EQ(contractCode("Escape"), KEY_ESCAPE);
+}
