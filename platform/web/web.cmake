@@ -101,13 +101,17 @@ add_dependencies(schlittenpost web_page)
 # written after each link, and a change of either template links again. Then the site's text and
 # code are compressed beside their files for hosts that send them as they lie.
 set(WEB_TEMPLATES ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/sw.js)
+# The pictures' package is first named after its bytes (package_id.cmake), so that a link of the
+# same sources gives the same site.
 add_custom_command(TARGET schlittenpost POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake
     COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_PAGE_DIR}
-        -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
+        -DVERSION=${SCHLITTENPOST_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
 # The page's scripts change with the page: the site is stamped again after them too.
-set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_SCRIPTS})
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_SCRIPTS}
+    ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake)
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
