@@ -106,12 +106,14 @@ set(WEB_TEMPLATES ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/sw.js)
 add_custom_command(TARGET schlittenpost POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake
     COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_PAGE_DIR}
-        -DVERSION=${SCHLITTENPOST_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
+        -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
-# The page's scripts change with the page: the site is stamped again after them too.
+# The page's scripts change with the page, the version with VERSION: the site is stamped again
+# after them too.
 set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_SCRIPTS}
-    ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake)
+    ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
+    ${CMAKE_SOURCE_DIR}/VERSION)
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
