@@ -115,6 +115,21 @@ set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} 
     ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     ${CMAKE_SOURCE_DIR}/VERSION)
 
+# schlittenpost-web.zip: the site for any static host, its files at the top of the zip, packed the
+# same bytes every time (cmake/reproducible-zip.cmake) from a copy, which takes the zip's times:
+# the site's own files keep theirs, which the build compares.
+set(WEB_ZIP ${CMAKE_BINARY_DIR}/schlittenpost-web.zip)
+set(WEB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zip)
+add_custom_command(OUTPUT ${WEB_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_ZIP_STAGE} ${WEB_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${WEB_SITE_DIR} ${WEB_ZIP_STAGE}
+    COMMAND ${CMAKE_COMMAND} -DFROM=${WEB_ZIP_STAGE} -DFOLDER=. -DZIP=${WEB_ZIP}
+        -DEPOCH=${SCHLITTENPOST_SOURCE_DATE_EPOCH} -P ${CMAKE_SOURCE_DIR}/cmake/reproducible-zip.cmake
+    DEPENDS schlittenpost ${WEB_PAGE_COPIES} ${STILL}
+        ${CMAKE_SOURCE_DIR}/cmake/reproducible-zip.cmake
+    COMMENT "Packing schlittenpost-web.zip" VERBATIM)
+add_custom_target(web_zip ALL DEPENDS ${WEB_ZIP})
+
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
     target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
