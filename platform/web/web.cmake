@@ -185,6 +185,13 @@ if(TARGET unit_tests)
                 SKIP_RETURN_CODE ${SKIPPED_CASE} TIMEOUT 300)
         endforeach()
     endforeach()
+    # The web zip unpacked under a path of one origin and shown in an iframe of another site, as
+    # game portals show it: playing, a missing file, the service worker, full screen.
+    foreach(name IN ITEMS plays fails offline fullscreen)
+        add_test(NAME web_portal_${name}
+            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/portal.mjs ${name} ${WEB_ZIP})
+        set_tests_properties(web_portal_${name} PROPERTIES LABELS "web;web_portal" TIMEOUT 600)
+    endforeach()
 
     # The tests' own pages, which run on the page itself: their assertions stop a page whose
     # wait is reached through a function left out of ASYNCIFY.
