@@ -90,8 +90,18 @@ async function openPortal(context, url) {
   return [page, frame];
 }
 
-function gameStartedIn(frame) {
-  return frame.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
+// Runs `reload()`, which reloads the frame, and resolves once the frame holds its new document.
+async function reloadFrame(page, frame, reload) {
+  const navigated = page.waitForEvent("framenavigated", { predicate: (changed) => changed === frame,
+    timeout: CALL_TIMEOUT_MS });
+  await reload();
+  await navigated;
+}
+
+// Once the frame's page is there, its progress gives way to the game.
+async function gameStartedIn(frame) {
+  await frame.waitForSelector("#loading", { state: "attached", timeout: CALL_TIMEOUT_MS });
+  await frame.waitForSelector("#loading", { state: "hidden", timeout: CALL_TIMEOUT_MS });
 }
 
 // Until the deadline, the per cents the page has shown, once they reach FULL.
@@ -149,7 +159,7 @@ const CASES = {
   // and "Nochmal versuchen" starts the game once the file is there.
   async fails(browser, { portal, folder }) {
     await rename(join(folder, MISSING), join(folder, `${MISSING}.away`));
-    const [, frame] = await openPortal(await newContext(browser), await portal("fullscreen"));
+    const [page, frame] = await openPortal(await newContext(browser), await portal("fullscreen"));
     const state = await endState(frame, END_DEADLINE_MS);
     const text = await frame.locator("#failed").innerText();
     console.log(`the frame says: ${text.replace(/\n+/g, " | ")}`);
@@ -161,7 +171,7 @@ const CASES = {
     expect(meta === version, `the page's version is "${meta}", not ${version}`);
     expect(text.includes(`Schlittenpost ${version} (Build `), "the failure panel does not say the version");
     await rename(join(folder, `${MISSING}.away`), join(folder, MISSING));
-    await frame.click("#failed button");
+    await reloadFrame(page, frame, () => frame.click("#failed button"));
     await gameStartedIn(frame);
     await streetDrawn(frame);
   },
@@ -181,8 +191,7 @@ const CASES = {
       // Only the worker's cache may answer: the browser's own would hide a file the worker lacks.
       await (await context.newCDPSession(page)).send("Network.clearBrowserCache");
       await context.setOffline(true);
-      await frame.evaluate(() => location.reload());
-      await frame.waitForLoadState("domcontentloaded", { timeout: CALL_TIMEOUT_MS });
+      await reloadFrame(page, frame, () => frame.evaluate(() => setTimeout(() => location.reload())));
       await gameStartedIn(frame);
       await streetDrawn(frame);
     });
