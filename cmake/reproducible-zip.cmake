@@ -1,9 +1,10 @@
 # Packs a folder into a zip that is the same bytes whenever its files are, wherever and whenever
 # it is packed:
 #     cmake -DFROM=STAGE -DFOLDER=NAME -DZIP=OUT.zip -DEPOCH=SECONDS -P reproducible-zip.cmake
-# packs STAGE/NAME as NAME/... into OUT.zip. The names go in sorted, without entries for folders;
-# every file is rw-r--r-- and carries EPOCH as its time (a zip keeps local time, so in UTC); no
-# owner, no extra time fields (zip -X). The files in STAGE get those modes and times.
+# packs STAGE/NAME as NAME/... into OUT.zip (NAME "." packs STAGE's files at the top). The names
+# go in sorted, without entries for folders; every file is rw-r--r-- and carries EPOCH as its time
+# (a zip keeps local time, so in UTC); no owner, no extra time fields (zip -X). The files in STAGE
+# get those modes and times.
 foreach(argument FROM FOLDER ZIP EPOCH)
     if(NOT DEFINED ${argument})
         message(FATAL_ERROR "reproducible-zip.cmake needs -D${argument}=...")

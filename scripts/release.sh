@@ -3,6 +3,7 @@
 #     scripts/release.sh
 #   schlittenpost_VERSION_amd64.deb      the Debian package
 #   schlittenpost-VERSION-windows.zip    the game for 64-bit Windows
+#   schlittenpost-VERSION-web.zip        the web page, for any static host
 #   schlittenpost-VERSION-notes.md       the release notes: the version's section of CHANGELOG.md
 #   SHA256SUMS                           the checksums of the files above
 # It refuses a tree with changes not committed and a version without its section in
@@ -14,7 +15,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
 # The artifacts, each made by its function release_NAME, in this order; the checksums last.
-ARTIFACTS=(deb windows_zip notes)
+ARTIFACTS=(deb windows_zip web_zip notes)
 DIST="$root/dist"
 JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
@@ -55,6 +56,12 @@ release_windows_zip() {
     build_afresh release-windows
     cp "$root/build/release-windows/schlittenpost-windows.zip" \
         "$DIST/schlittenpost-$VERSION-windows.zip"
+}
+
+release_web_zip() {
+    need_web_packages
+    build_afresh release-web
+    cp "$root/build/release-web/schlittenpost-web.zip" "$DIST/schlittenpost-$VERSION-web.zip"
 }
 
 release_notes() {

@@ -1,10 +1,12 @@
 # Stamps the built site with the name of its build, after the program is linked:
 #   cmake -DSITE=<site folder> -DPAGE=<packaging/web> -P stamp_site.cmake
-# The name is a digest of every file of the site and of the two templates, so a build that
-# changes any of them gets a new one. It writes the page (index.html), which asks for its files
-# under that name and knows their sizes, and the service worker (sw.js), which keeps each build's
-# files in a cache named after it and checks their digests before it keeps them.
+# The name is a digest of every file of the site, of the two templates and of the game's version
+# (cmake/version.cmake), so a build that changes any of them gets a new one. It writes the page
+# (index.html), which asks for its files under that name, knows their sizes and says the version,
+# and the service worker (sw.js), which keeps each build's files in a cache named after it and
+# checks their digests before it keeps them.
 
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/version.cmake)
 set(GENERATED index.html sw.js)
 set(BUILD_NAME_LENGTH 16)
 
@@ -33,6 +35,7 @@ foreach(template IN LISTS GENERATED)
     file(SHA256 ${PAGE}/${template} digest)
     string(APPEND inventory "${template} ${digest}\n")
 endforeach()
+string(APPEND inventory "version ${SCHLITTENPOST_VERSION}\n")
 string(SHA256 build "${inventory}")
 string(SUBSTRING ${build} 0 ${BUILD_NAME_LENGTH} build)
 list(JOIN sizes ", " sizes)
@@ -41,6 +44,7 @@ list(JOIN digests ",\n  " digests)
 function(stamp template)
     file(READ ${PAGE}/${template} text)
     string(REPLACE "@BUILD@" "${build}" text "${text}")
+    string(REPLACE "@VERSION@" "${SCHLITTENPOST_VERSION}" text "${text}")
     string(REPLACE "@SIZES@" "{${sizes}}" text "${text}")
     string(REPLACE "@DIGESTS@" "{\n  ${digests},\n}" text "${text}")
     file(WRITE ${SITE}/${template} "${text}")

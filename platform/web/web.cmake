@@ -101,13 +101,34 @@ add_dependencies(schlittenpost web_page)
 # written after each link, and a change of either template links again. Then the site's text and
 # code are compressed beside their files for hosts that send them as they lie.
 set(WEB_TEMPLATES ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/sw.js)
+# The pictures' package is first named after its bytes (package_id.cmake), so that a link of the
+# same sources gives the same site.
 add_custom_command(TARGET schlittenpost POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake
     COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_PAGE_DIR}
         -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
-# The page's scripts change with the page: the site is stamped again after them too.
-set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_SCRIPTS})
+# The page's scripts change with the page, the version with VERSION: the site is stamped again
+# after them too.
+set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} ${WEB_PAGE_SCRIPTS}
+    ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
+    ${CMAKE_SOURCE_DIR}/VERSION)
+
+# schlittenpost-web.zip: the site for any static host, its files at the top of the zip, packed the
+# same bytes every time (cmake/reproducible-zip.cmake) from a copy, which takes the zip's times:
+# the site's own files keep theirs, which the build compares.
+set(WEB_ZIP ${CMAKE_BINARY_DIR}/schlittenpost-web.zip)
+set(WEB_ZIP_STAGE ${CMAKE_BINARY_DIR}/zip)
+add_custom_command(OUTPUT ${WEB_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_ZIP_STAGE} ${WEB_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${WEB_SITE_DIR} ${WEB_ZIP_STAGE}
+    COMMAND ${CMAKE_COMMAND} -DFROM=${WEB_ZIP_STAGE} -DFOLDER=. -DZIP=${WEB_ZIP}
+        -DEPOCH=${SCHLITTENPOST_SOURCE_DATE_EPOCH} -P ${CMAKE_SOURCE_DIR}/cmake/reproducible-zip.cmake
+    DEPENDS schlittenpost ${WEB_PAGE_COPIES} ${STILL}
+        ${CMAKE_SOURCE_DIR}/cmake/reproducible-zip.cmake
+    COMMENT "Packing schlittenpost-web.zip" VERBATIM)
+add_custom_target(web_zip ALL DEPENDS ${WEB_ZIP})
 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
@@ -163,6 +184,13 @@ if(TARGET unit_tests)
             set_tests_properties(web_${engine}_${name} PROPERTIES LABELS "web;web_engines"
                 SKIP_RETURN_CODE ${SKIPPED_CASE} TIMEOUT 300)
         endforeach()
+    endforeach()
+    # The web zip unpacked under a path of one origin and shown in an iframe of another site, as
+    # game portals show it: playing, a missing file, the service worker, full screen.
+    foreach(name IN ITEMS plays fails offline fullscreen)
+        add_test(NAME web_portal_${name}
+            COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/portal.mjs ${name} ${WEB_ZIP})
+        set_tests_properties(web_portal_${name} PROPERTIES LABELS "web;web_portal" TIMEOUT 600)
     endforeach()
 
     # The tests' own pages, which run on the page itself: their assertions stop a page whose

@@ -27,8 +27,8 @@ need_packages() {
 
 BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
 # The browser build: emscripten, node for the wasm tests and the browser tests' driver; ImageMagick
-# makes the still of the street the page shows while the game loads.
-WEB_PACKAGES=(emscripten nodejs cmake pkg-config imagemagick)
+# makes the still of the street the page shows while the game loads, zip packs the site.
+WEB_PACKAGES=(emscripten nodejs cmake pkg-config imagemagick zip)
 # The Windows build: the posix-threads mingw-w64 compilers; ImageMagick makes the icon, zip packs
 # the zip.
 WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix mingw-w64-tools imagemagick zip)
@@ -43,7 +43,8 @@ need_web_packages() {
 # which drives the system's chromium and downloads none.
 need_browser_driver() {
     need_web_packages
-    need_packages chromium
+    # unzip: the tests play the site unpacked from its zip, as a host has it.
+    need_packages chromium unzip
     (cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/web" && npm ci --no-audit --no-fund --silent)
 }
 

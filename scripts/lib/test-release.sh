@@ -17,7 +17,8 @@ release_in_clone() {
     git -C "$folder" checkout -q --detach "$commit"
     timeout "$RELEASE_SECONDS" "$folder/scripts/release.sh" >"$folder.log" 2>&1 ||
         { echo "FAIL: scripts/release.sh in $folder:"; tail -n 20 "$folder.log"; return 1; }
-    tail -n 5 "$folder.log"
+    # Its last lines: the time it took and each file's size.
+    sed -n '/^release .* in [0-9]* s, in /,$p' "$folder.log"
 }
 
 # Prints diffoscope's report on the files that differ between the folders FIRST and SECOND.

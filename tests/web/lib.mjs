@@ -220,6 +220,7 @@ const PRESENT_CHANGE = 600;
 const PRESENT_WATCH_MS = 1500;
 const PICTURE_GAP_MS = 300;
 // Once the game draws, `press()` (Space, a tap) drops a present: it falls under the sleigh.
+// `page` may be a frame of a page.
 export async function presentFalls(page, press) {
   await streetDrawn(page);
   await sleep(PICTURE_GAP_MS);
