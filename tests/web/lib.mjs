@@ -212,23 +212,31 @@ export async function expectStreet(page) {
   expect(house >= HOUSE_CHANGE, "no house came in");
 }
 
-// Under the sleigh's sack, where a dropped present falls in its first second (as on the desktop).
-const PRESENT_AREA = [420, 150, 70, 120];
+// The sky under the sleigh's sack, where a dropped present falls in its first second (as on the
+// desktop), above the highest roof (y 250): a house passing there would count as a present.
+const PRESENT_AREA = [420, 150, 70, 100];
 const PRESENT_CHANGE = 600;
 // Pictures are taken back to back for this long after the press: on a busy machine one picture
 // can take longer than the present's fall through the area.
 const PRESENT_WATCH_MS = 1500;
 const PICTURE_GAP_MS = 300;
 // Once the game draws, `press()` (Space, a tap) drops a present: it falls under the sleigh.
-// `page` may be a frame of a page.
+// `page` may be a frame of a page. On a busy machine a browser may take longer for one picture
+// than the present takes to fall through the area, so a press whose present no picture caught is
+// followed by one more; a press the game never hears fails both.
+const PRESS_TRIES = 2;
 export async function presentFalls(page, press) {
   await streetDrawn(page);
-  await sleep(PICTURE_GAP_MS);
-  const before = await shot(page);
-  await press();
-  const after = await pictures(page, { forMs: PRESENT_WATCH_MS });
-  const most = Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
-  console.log(`pixels changed under the sleigh: at most ${Math.round(most)}`);
+  let most = 0;
+  for (let tries = 1; tries <= PRESS_TRIES && most < PRESENT_CHANGE; tries++) {
+    await sleep(PICTURE_GAP_MS);
+    const before = await shot(page);
+    await press();
+    const after = await pictures(page, { forMs: PRESENT_WATCH_MS });
+    most = Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
+    console.log(`press ${tries}: pixels changed under the sleigh: at most ${Math.round(most)} in ` +
+      `${after.length} pictures`);
+  }
   expect(most >= PRESENT_CHANGE, "no present appeared under the sleigh");
 }
 
