@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace {
 constexpr const char* VIDEO_DRIVER_VARIABLE = "SDL_VIDEODRIVER";

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/display/display.h"
+#include "platform/input/keyboard.h"
 
 // What tests and benchmarks reach behind the game's back: where the window goes, what it shows,
 // and keys and close requests that no window sent.

@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/time/clock.h"
+#include "platform/drawing/graphics.h"
 #include "platform/testing.h"
 #include "shell/program.h"
 

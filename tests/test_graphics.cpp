@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font8x16.h"
-#include "platform/graphics.h"
+#include "platform/drawing/font8x16.h"
+#include "platform/drawing/graphics.h"
 #include "platform/testing.h"
 #include "tests/harness.h"
 

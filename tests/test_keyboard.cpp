@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 namespace {
 

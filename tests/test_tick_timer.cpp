@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/tick_timer.h"
+#include "platform/time/tick_timer.h"
 #include "tests/harness.h"
 
 namespace {

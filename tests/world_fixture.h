@@ -12,10 +12,10 @@
 
 #include "effects/message.h"
 #include "effects/snowflake.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/drawing/graphics.h"
+#include "platform/input/input.h"
 #include "platform/object_list.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "platform/random.h"
 #include "platform/testing.h"
 #include "shell/player_state.h"

@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "platform/display_error.h"
-#include "platform/sdl_display.h"
-#include "platform/window_display.h"
+#include "platform/display/display_error.h"
+#include "platform/display/sdl_display.h"
+#include "platform/display/window.h"
 
 // The game's window in the browser is the OffscreenCanvas the page handed to the game's worker:
 // SDL's software renderer draws into a surface of the canvas's pixel order, each frame goes to

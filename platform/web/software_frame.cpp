@@ -1,4 +1,4 @@
-#include "platform/software_frame.h"
+#include "platform/display/software_frame.h"
 
 #include <SDL.h>
 #include <emscripten.h>
