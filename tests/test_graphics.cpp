@@ -571,11 +571,11 @@ TEST_F(GraphicsTest, WholeWindowPictureAfterClsLooksLikeClearThenDraw) {
     const Picture background = windowSizedPicture(0);
     const auto draw = [&] { Graphics::drawImage(background, 0, 0); };
     const std::vector<std::uint32_t> expected = drawnOverSettledBlack(draw);
-    EXPECT_EQ(expected[0], background.pixel(0, 0));  // opaque
+    EXPECT_EQ(expected[0], PlatformTesting::pixel(background, 0, 0));  // opaque
     EXPECT_EQ(expected[2], BLACK);                   // see-through
     EXPECT_EQ(expected[WIDTH + 1], BLACK);           // see-through
     EXPECT_NE(expected[1], BLACK);                   // half see-through: darkened
-    EXPECT_NE(expected[1], background.pixel(1, 0) | 0xff000000);
+    EXPECT_NE(expected[1], PlatformTesting::pixel(background, 1, 0) | 0xff000000);
 
     for (int frame = 0; frame < 3; ++frame) {
         Graphics::cls();

@@ -21,6 +21,7 @@
 #include "shell/player_state.h"
 #include "shell/program.h"
 #include "shell/screen.h"
+#include "shell/world.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
@@ -33,13 +34,13 @@ class WorldTest : public ::testing::Test {
     static constexpr std::uint64_t SEED = 20241224;
 
     void SetUp() override {
-        Program::releaseWorld();
+        releaseWorld();
         resetDrawingState();
         Random::seed(SEED);
     }
 
     void TearDown() override {
-        Program::releaseWorld();
+        releaseWorld();
         resetDrawingState();
         Graphics::closeWindow();
         PlatformTesting::useTarget(PlatformTesting::Target::WINDOW);

@@ -1,4 +1,5 @@
 #include "platform/input/input.h"
+#include "platform/input/input_state.h"
 
 #include "platform/display/display.h"
 #include "platform/input/keyboard.h"
@@ -42,10 +43,10 @@ void Input::reset() {
     state() = InputState{};
 }
 
-Keyboard& Input::keyboard() {
+Keyboard& inputKeyboard() {
     return state().keyboard;
 }
 
-void Input::requestClose() {
+void requestInputClose() {
     state().closeRequested = true;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-class Keyboard;
-
 // Key codes the game asks about.
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
@@ -19,10 +17,4 @@ class Input {
     static void pumpEvents();
     // Forgets every key and request: a new game starts with nothing pending.
     static void reset();
-
-   private:
-    // Tests press keys and request closing without a window (platform/testing.h).
-    friend class PlatformTesting;
-    static Keyboard& keyboard();
-    static void requestClose();
 };

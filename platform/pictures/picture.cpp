@@ -89,13 +89,6 @@ void Picture::unlock() {
     pixelsChanged();
 }
 
-std::uint32_t Picture::pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        throw std::out_of_range("pixel read outside the picture");
-    }
-    return pixels_[static_cast<std::size_t>(y) * width_ + x];
-}
-
 void Picture::setSmooth(bool smooth) {
     smooth_ = smooth;
     ++revision_;  // the filter is part of the drawable form

@@ -46,7 +46,6 @@ class Picture {
     void writePixel(int x, int y, std::uint32_t argb);
     void unlock();
 
-    std::uint32_t pixel(int x, int y) const;
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
     // Smooth pictures are filtered bilinearly when scaled or turned; the font is not.

@@ -16,8 +16,6 @@ class TickTimer {
     void start(int ticksPerSecond);
     void wait();
 
-    std::uint32_t periodMs() const { return periodMs_; }
-
    private:
     Clock& clock_;
     std::function<void()> whileWaiting_;
