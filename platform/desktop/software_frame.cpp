@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
-void presentSoftwareFrame(SDL_Window*, SDL_Surface*, SDL_Renderer* renderer) {
+// SDL's own presentation: the renderer already drew into the window's framebuffer.
+void presentSoftwareFrame(SDL_Surface*, SDL_Renderer* renderer) {
     SDL_RenderPresent(renderer);
 }

@@ -58,14 +58,14 @@ SdlDisplay::~SdlDisplay() {
 }
 
 void SdlDisplay::clear() {
-    drawn();
+    forgetReadBack();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
 }
 
 void SdlDisplay::draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
                       float centreY, DrawTint tint) {
-    drawn();
+    forgetReadBack();
     if (SDL_Surface* output = softwareOutput()) {
         if (angle != 0) {
             drawTurnedInSoftware(output, picture, target, angle, centreX, centreY, tint);
@@ -116,7 +116,7 @@ void SdlDisplay::drawRunsInSoftware(SDL_Surface* output, const Picture& picture,
 
 void SdlDisplay::drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x,
                           int y, DrawTint tint) {
-    drawn();
+    forgetReadBack();
     SDL_Texture* texture = textures_.textureFor(picture, tint);
     if (!texture) return;
     const SDL_Rect src{cellX, cellY, cellW, cellH};
@@ -134,7 +134,7 @@ void SdlDisplay::present() {
     }
     if (shown_) pacer_.pace();
     if (software_ && shown_) {
-        presentSoftwareFrame(window_, softwareOutput(), renderer_);
+        presentSoftwareFrame(softwareOutput(), renderer_);
     } else {
         SDL_RenderPresent(renderer_);
     }
@@ -171,7 +171,7 @@ void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
                 break;
         }
     }
-    if (keyboard.waitingForRelease()) keyboard.keysStillHeld(keysHeldDown(window_));
+    if (keyboard.waitingForRelease()) keyboard.releaseArrivalsNotHeld(keysHeldDown(window_));
 }
 
 void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard,

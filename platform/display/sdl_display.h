@@ -60,7 +60,8 @@ class SdlDisplay final : public Display {
                               double angle, float centreX, float centreY, DrawTint tint);
     static bool drawsAsRuns(const Picture& picture, const DrawRect& target, DrawTint tint);
     void drawRunsInSoftware(SDL_Surface* output, const Picture& picture, const DrawRect& target);
-    void drawn() { readBack_.clear(); }
+    // A drawing changes the frame: the next read of a pixel reads it back anew.
+    void forgetReadBack() { readBack_.clear(); }
     // Whether a player sees the frames, and the display hears the keys.
     bool shownToPlayer() const { return (window_ && !hidden_) || onHost_; }
 

@@ -23,9 +23,9 @@ bool Keyboard::waitingForRelease() const {
            heldFromElsewhere_.end();
 }
 
-void Keyboard::keysStillHeld(const std::vector<int>& codes) {
+void Keyboard::releaseArrivalsNotHeld(const std::vector<int>& heldNow) {
     for (int code = 0; code < KEY_CODES; ++code) {
-        if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+        if (std::find(heldNow.begin(), heldNow.end(), code) == heldNow.end()) {
             heldFromElsewhere_[code] = false;
         }
     }

@@ -23,10 +23,10 @@ class Keyboard {
     void heldOnArrival(int code);
     // Whether a key held on arrival has not been released yet.
     bool waitingForRelease() const;
-    // The keys the window system reports held right now: a key held on arrival that is not among
-    // them was let go, even when SDL did not report its release (it drops the release of a key it
-    // never saw go down).
-    void keysStillHeld(const std::vector<int>& codes);
+    // Told the keys the window system reports held right now: a key held on arrival that is not
+    // among them was let go, even when SDL did not report its release (it drops the release of a
+    // key it never saw go down), and counts again from its next press.
+    void releaseArrivalsNotHeld(const std::vector<int>& heldNow);
 
     // The game pads' buttons that stand for keys (platform/input/game_pads.h): a button going down is
     // one press of its key, and the key is held while the keyboard or any pad holds it.
