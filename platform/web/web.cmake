@@ -90,9 +90,11 @@ set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${WEB_TEMPLATES} 
 if(TARGET unit_tests)
     # Fixtures and pictures are read straight from the host's folders.
     target_link_options(unit_tests PRIVATE -sNODERAWFS -sALLOW_MEMORY_GROWTH -sENVIRONMENT=node)
-    # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too.
+    # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too. The
+    # game pads' tests pump SDL's joysticks, whose browser driver asks for navigator, which node
+    # has not.
     get_target_property(TEST_SOURCES unit_tests SOURCES)
-    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_soak\\.cpp$")
+    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_(soak|game_pads)\\.cpp$")
     set_target_properties(unit_tests PROPERTIES SOURCES "${TEST_SOURCES}")
     set_target_properties(game_memcheck PROPERTIES EXCLUDE_FROM_ALL ON)
 endif()
