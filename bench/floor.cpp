@@ -11,9 +11,9 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/desktop/renderer_choice.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_log.h"
-#include "platform/desktop/renderer_choice.h"
 #include "platform/time/tick_timer.h"
 #include "shell/program.h"
 #include "shell/screen.h"

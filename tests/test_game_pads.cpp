@@ -11,8 +11,8 @@
 
 #include "platform/display/display.h"
 #include "platform/input/input.h"
-#include "platform/testing.h"
 #include "platform/input/virtual_pad.h"
+#include "platform/testing.h"
 #include "tests/harness.h"
 #include "world/present.h"
 

@@ -259,7 +259,8 @@ TEST_P(FlakePictureTest, WhiteStrokesOnTransparentAlongArmsAndBranches) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int x = int(std::floor(point.x)) + dx;
                 const int y = int(std::floor(point.y)) + dy;
-                if (x >= 0 && y >= 0 && x < size && y < size && PlatformTesting::pixel(picture, x, y) != 0) {
+                if (x >= 0 && y >= 0 && x < size && y < size &&
+                    PlatformTesting::pixel(picture, x, y) != 0) {
                     painted = true;
                 }
             }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/display/cpu_rasteriser.h"
 #include "platform/desktop/opengl_on_cpu.h"
+#include "platform/display/cpu_rasteriser.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
+#include "platform/display/window.h"
+
 #include <SDL.h>
 
 #include <cstring>
 #include <string>
 
-#include "platform/display/display_error.h"
 #include "platform/desktop/renderer_choice.h"
+#include "platform/display/display_error.h"
 #include "platform/display/sdl_display.h"
-#include "platform/display/window.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/display/sdl_display.h"
 
 #include "platform/display/display_error.h"
-#include "platform/input/held_keys.h"
 #include "platform/display/software_frame.h"
+#include "platform/input/held_keys.h"
 
 namespace {
 bool isSoftware(SDL_Renderer* renderer) {

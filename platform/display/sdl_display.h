@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/time/clock.h"
 #include "platform/display/display.h"
-#include "platform/time/frame_log.h"
 #include "platform/display/frame_pacer.h"
-#include "platform/input/game_pads.h"
 #include "platform/drawing/texture_cache.h"
 #include "platform/drawing/turner.h"
+#include "platform/input/game_pads.h"
+#include "platform/time/clock.h"
+#include "platform/time/frame_log.h"
 
 // A DisplayError's text: what failed, and SDL's reason.
 std::string sdlFailure(const std::string& what);

@@ -64,8 +64,8 @@ SDL_Surface* TextureCache::runsFor(const Picture& picture) {
 
 SDL_Surface* TextureCache::encodeRuns(const Picture& picture) const {
     SDL_Surface* argb = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(picture.pixels().data()), picture.width(), picture.height(),
-        32, picture.width() * BYTES_PER_PIXEL, SDL_PIXELFORMAT_ARGB8888);
+        const_cast<std::uint32_t*>(picture.pixels().data()), picture.width(), picture.height(), 32,
+        picture.width() * BYTES_PER_PIXEL, SDL_PIXELFORMAT_ARGB8888);
     if (!argb) return nullptr;
     SDL_Surface* runs = SDL_ConvertSurfaceFormat(argb, formats_.blending, 0);
     SDL_FreeSurface(argb);

@@ -1,7 +1,7 @@
 #include "platform/input/input.h"
-#include "platform/input/input_state.h"
 
 #include "platform/display/display.h"
+#include "platform/input/input_state.h"
 #include "platform/input/keyboard.h"
 
 namespace {

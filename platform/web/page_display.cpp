@@ -25,7 +25,8 @@ EM_JS(int, sizeCanvas, (int width, int height), {
 }  // namespace
 
 std::unique_ptr<Display> openWindow(const std::string&, int width, int height) {
-    if (!sizeCanvas(width, height)) throw DisplayError("cannot open a window: the page has no canvas");
+    if (!sizeCanvas(width, height))
+        throw DisplayError("cannot open a window: the page has no canvas");
     // Key and focus events arrive in SDL's queue.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         throw DisplayError(sdlFailure("cannot hear the keys"));

@@ -1,9 +1,8 @@
 #include "platform/desktop/opengl_on_cpu.h"
 
-#include <dxgi.h>
 #include <windows.h>
-
 #include <GL/gl.h>
+#include <dxgi.h>
 
 #include "platform/display/cpu_rasteriser.h"
 
