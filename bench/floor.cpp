@@ -11,10 +11,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/clock.h"
-#include "platform/frame_log.h"
-#include "platform/renderer_choice.h"
-#include "platform/tick_timer.h"
+#include "platform/desktop/renderer_choice.h"
+#include "platform/time/clock.h"
+#include "platform/time/frame_log.h"
+#include "platform/time/tick_timer.h"
 #include "shell/program.h"
 #include "shell/screen.h"
 

@@ -10,7 +10,7 @@
 #include "bench/allocation_counter.h"
 #include "effects/message.h"
 #include "effects/snowflake.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 #include "platform/testing.h"
 #include "shell/player_state.h"
 #include "shell/program.h"

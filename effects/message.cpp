@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 
 ObjectList<TMessage> TMessage::messageList;

@@ -4,7 +4,6 @@
 #include <memory>
 #include <numbers>
 
-#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/png_decoder.h"
+#include "platform/pictures/png_decoder.h"
 #include "tests/decode_outcome.h"
 
 // libFuzzer's own mutations, for the custom mutator below.

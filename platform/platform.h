@@ -5,14 +5,15 @@
 
 #include <string>
 
-#include "platform/clock.h"          // time passing, and a seed that differs from run to run
-#include "platform/display_error.h"  // no window could be opened
-#include "platform/graphics.h"       // the window, the drawing state, pictures and text drawn
-#include "platform/input.h"          // keys held and pressed, the close request
-#include "platform/object_list.h"    // the live objects of one kind, in creation order
-#include "platform/picture.h"        // pictures loaded from files or painted
-#include "platform/random.h"         // the one seeded random generator
-#include "platform/tick_timer.h"     // the timer that paces the game's steps
+#include "platform/display/display_error.h"        // no window could be opened
+#include "platform/drawing/drawing_state_guard.h"  // a piece of drawing puts back what it changed
+#include "platform/drawing/graphics.h"  // the window, the drawing state, pictures and text drawn
+#include "platform/input/input.h"       // keys held and pressed, the close request
+#include "platform/object_list.h"       // the live objects of one kind, in creation order
+#include "platform/pictures/picture.h"  // pictures loaded from files or painted
+#include "platform/random.h"            // the one seeded random generator
+#include "platform/time/clock.h"        // time passing, and a seed that differs from run to run
+#include "platform/time/tick_timer.h"   // the timer that paces the game's steps
 
 // Makes the program's own folder the current one, so media/ is found wherever the game was
 // started from. False when the folder cannot be found or entered.

@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
+#include <stdexcept>
 #include <string>
 
-#include "platform/input.h"
+#include "platform/input/input_state.h"
 
 namespace {
 constexpr const char* VIDEO_DRIVER_VARIABLE = "SDL_VIDEODRIVER";
@@ -19,12 +20,19 @@ std::uint32_t PlatformTesting::pixel(int x, int y) {
     return display ? display->pixel(x, y) : 0;
 }
 
+std::uint32_t PlatformTesting::pixel(const Picture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height()) {
+        throw std::out_of_range("pixel read outside the picture");
+    }
+    return picture.pixels()[static_cast<std::size_t>(y) * picture.width() + x];
+}
+
 Keyboard& PlatformTesting::keyboard() {
-    return Input::keyboard();
+    return inputKeyboard();
 }
 
 void PlatformTesting::requestClose() {
-    Input::requestClose();
+    requestInputClose();
 }
 
 void PlatformTesting::useDummyVideo(bool dummy) {

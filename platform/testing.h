@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/display/display.h"
+#include "platform/input/keyboard.h"
+#include "platform/pictures/picture.h"
 
 // What tests and benchmarks reach behind the game's back: where the window goes, what it shows,
 // and keys and close requests that no window sent.
@@ -15,6 +16,8 @@ class PlatformTesting {
     static void useTarget(Target target);
     // A pixel of the open display as 0xAARRGGBB; 0 where it cannot be read.
     static std::uint32_t pixel(int x, int y);
+    // A pixel of a picture as 0xAARRGGBB; throws std::out_of_range outside it.
+    static std::uint32_t pixel(const Picture& picture, int x, int y);
 
     static Keyboard& keyboard();
     static void requestClose();

@@ -12,13 +12,14 @@ source "$root/scripts/lib/test-web.sh"
 source "$root/scripts/lib/test-windows.sh"
 source "$root/scripts/lib/test-release.sh"
 
-PARTS=(unit asan valgrind e2e web windows release)
+PARTS=(format unit asan valgrind e2e web windows release)
 NATIVE_PARTS=(unit asan valgrind e2e)
 
 usage() {
     cat <<'USAGE'
 usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI runs it
 
+  format    every C++ and C file of the tree as .clang-format wants it (Debian's clang-format 14)
   unit      the unit tests through CTest (build/test/), also on SDL's OpenGL renderer
   asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
   valgrind  a whole headless game under valgrind's memcheck
@@ -49,6 +50,14 @@ build_test_preset() {
     need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev
     cmake --preset test >/dev/null
     cmake --build --preset test -j"$jobs"
+}
+
+# The tree's own C++ and C files, as git knows them; clang-format names each line that differs
+# from .clang-format. Nothing is rewritten: `clang-format -i FILE...` does that.
+part_format() {
+    section "The format of every C++ and C file"
+    need_packages clang-format
+    git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror || failed=1
 }
 
 part_unit() {

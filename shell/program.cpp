@@ -1,21 +1,11 @@
 #include "shell/program.h"
 
-#include "effects/message.h"
 #include "effects/snowflake.h"
 #include "platform/platform.h"
-#include "shell/player_state.h"
+#include "shell/world.h"
 #include "world/argue.h"
 #include "world/house.h"
 #include "world/present.h"
-
-void Program::releaseWorld() {
-    TPresent::releaseAll();
-    THouse::releaseAll();  // and the argue markers with the houses
-    TSnowflake::releaseAll();
-    TMessage::releaseAll();
-    TPlayerState::reset();
-    Input::reset();
-}
 
 Program::Program(Clock& clock, std::uint64_t seed)
     : frameTimer_(clock, [] { Input::pumpEvents(); }) {

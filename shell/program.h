@@ -23,15 +23,11 @@ class Program {
     // Runs the frame loop to the end; returns the exit status.
     int run();
 
-    // One turn of the frame loop: wait for the tick, look at Escape, step the game, look at the
+    // One pass of the frame loop: wait for the tick, look at Escape, step the game, look at the
     // close request. Returns the exit status once the program has ended.
     std::optional<int> step();
 
     TScreen& screen() { return *gameScreen_; }
-
-    // Everything the kinds own, so a new game starts from nothing and an ended one leaves
-    // nothing.
-    static void releaseWorld();
 
    private:
     TickTimer frameTimer_;

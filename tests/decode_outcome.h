@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/png_decoder.h"
+#include "platform/pictures/png_decoder.h"
 
 // What one decoding came to: the picture, or the decoder's reason for refusing the bytes. Shared
 // by the fixture tests and the fuzz target, which both decode the same bytes from memory and

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/testing.h"
 
 void enterSourceTree() {

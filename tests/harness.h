@@ -5,9 +5,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/clock.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 #include "platform/testing.h"
+#include "platform/time/clock.h"
 #include "shell/program.h"
 
 // Time that passes only when someone sleeps: a timer on it never really waits. A program on it

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/allocation_counter.h"
-#include "platform/png_decoder.h"
+#include "platform/pictures/png_decoder.h"
 #include "tests/noise_png.h"
 #include "tests/scratch_folder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/cpu_rasteriser.h"
+#include "platform/display/cpu_rasteriser.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/drawing_state_guard.h"
-#include "platform/graphics.h"
+#include "platform/drawing/drawing_state_guard.h"
+#include "platform/drawing/graphics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame_pacer.h"
+#include "platform/display/frame_pacer.h"
 #include "tests/harness.h"
 
 namespace {

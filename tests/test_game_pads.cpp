@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/input.h"
+#include "platform/display/display.h"
+#include "platform/input/input.h"
+#include "platform/input/virtual_pad.h"
 #include "platform/testing.h"
-#include "platform/virtual_pad.h"
 #include "tests/harness.h"
 #include "world/present.h"
 

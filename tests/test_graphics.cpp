@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/font8x16.h"
-#include "platform/graphics.h"
+#include "platform/drawing/font8x16.h"
+#include "platform/drawing/graphics.h"
 #include "platform/testing.h"
 #include "tests/harness.h"
 
@@ -313,16 +313,17 @@ TEST_F(GraphicsTest, BlendingPictureCutByTheEdgesShowsItsPartInside) {
     constexpr std::uint32_t CLEAR = 0x00000000;
     constexpr std::uint32_t HALF_WHITE = 0x80ffffff;
     constexpr std::uint32_t HALF_WHITE_ON_BLACK = 0xff7f7f7f;
-    const Picture picture(3, 3, {RED, CLEAR, BLUE,  //
-                                 GREEN, HALF_WHITE, RED,  //
-                                 WHITE, BLUE, CLEAR});
+    const Picture picture(3, 3,
+                          {RED, CLEAR, BLUE,        //
+                           GREEN, HALF_WHITE, RED,  //
+                           WHITE, BLUE, CLEAR});
     Graphics::drawImage(picture, -1, -1);
     Graphics::drawImage(picture, WIDTH - 2, HEIGHT - 2);
     EXPECT_EQ(grabGrid(0, 0, 3, 3), (Grid{"?R.", "B..", "..."}));
     EXPECT_TRUE(near(at(0, 0), HALF_WHITE_ON_BLACK)) << std::hex << at(0, 0);
     EXPECT_EQ(grabGrid(WIDTH - 3, HEIGHT - 3, 3, 3), (Grid{"...", ".R.", ".G?"}));
-    EXPECT_TRUE(near(at(WIDTH - 1, HEIGHT - 1), HALF_WHITE_ON_BLACK)) << std::hex
-                                                                       << at(WIDTH - 1, HEIGHT - 1);
+    EXPECT_TRUE(near(at(WIDTH - 1, HEIGHT - 1), HALF_WHITE_ON_BLACK))
+        << std::hex << at(WIDTH - 1, HEIGHT - 1);
 }
 
 TEST_F(GraphicsTest, FractionalPositionIsOffsetByTheHandle) {
@@ -571,11 +572,11 @@ TEST_F(GraphicsTest, WholeWindowPictureAfterClsLooksLikeClearThenDraw) {
     const Picture background = windowSizedPicture(0);
     const auto draw = [&] { Graphics::drawImage(background, 0, 0); };
     const std::vector<std::uint32_t> expected = drawnOverSettledBlack(draw);
-    EXPECT_EQ(expected[0], background.pixel(0, 0));  // opaque
-    EXPECT_EQ(expected[2], BLACK);                   // see-through
-    EXPECT_EQ(expected[WIDTH + 1], BLACK);           // see-through
-    EXPECT_NE(expected[1], BLACK);                   // half see-through: darkened
-    EXPECT_NE(expected[1], background.pixel(1, 0) | 0xff000000);
+    EXPECT_EQ(expected[0], PlatformTesting::pixel(background, 0, 0));  // opaque
+    EXPECT_EQ(expected[2], BLACK);                                     // see-through
+    EXPECT_EQ(expected[WIDTH + 1], BLACK);                             // see-through
+    EXPECT_NE(expected[1], BLACK);                                     // half see-through: darkened
+    EXPECT_NE(expected[1], PlatformTesting::pixel(background, 1, 0) | 0xff000000);
 
     for (int frame = 0; frame < 3; ++frame) {
         Graphics::cls();

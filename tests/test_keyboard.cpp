@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 namespace {
 
@@ -169,14 +169,14 @@ TEST(KeyboardTest, AKeyHeldOnArrivalIsFreedWhenNoLongerHeld) {
     keyboard.heldOnArrival(KEY_ESCAPE);
     ASSERT_TRUE(keyboard.waitingForRelease());
 
-    keyboard.keysStillHeld({KEY_ESCAPE});
+    keyboard.releaseArrivalsNotHeld({KEY_ESCAPE});
     EXPECT_TRUE(keyboard.waitingForRelease());
     keyboard.keyPressed(KEY_SPACE, false);
     keyboard.keyPressed(KEY_ESCAPE, false);  // X repeating it
     EXPECT_EQ(keyboard.takePresses(KEY_SPACE), 1);
     EXPECT_EQ(keyboard.takePresses(KEY_ESCAPE), 0);  // still held since before the focus came
 
-    keyboard.keysStillHeld({});
+    keyboard.releaseArrivalsNotHeld({});
     EXPECT_FALSE(keyboard.waitingForRelease());
     keyboard.keyPressed(KEY_ESCAPE, false);
     EXPECT_EQ(keyboard.takePresses(KEY_ESCAPE), 1);

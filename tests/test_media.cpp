@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decoder.h"
+#include "platform/pictures/png_decoder.h"
 #include "shell/screen.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ TEST(PictureTest, KeepsPixelsRowByRow) {
     const Picture picture(3, 2, {1, 2, 3, 4, 5, 6});
     EXPECT_EQ(picture.width(), 3);
     EXPECT_EQ(picture.height(), 2);
-    EXPECT_EQ(picture.pixel(0, 0), 1u);
-    EXPECT_EQ(picture.pixel(2, 0), 3u);
-    EXPECT_EQ(picture.pixel(0, 1), 4u);
-    EXPECT_EQ(picture.pixel(2, 1), 6u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 0, 0), 1u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 2, 0), 3u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 0, 1), 4u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 2, 1), 6u);
 }
 
 TEST(PictureTest, PixelsMustMatchTheSize) {
@@ -92,7 +93,7 @@ TEST_P(PictureOutsideTest, WritingOrReadingOutsideThrows) {
     picture.lock();
     const Spot spot = GetParam();
     EXPECT_THROW(picture.writePixel(spot.x, spot.y, RED), std::out_of_range);
-    EXPECT_THROW(picture.pixel(spot.x, spot.y), std::out_of_range);
+    EXPECT_THROW(PlatformTesting::pixel(picture, spot.x, spot.y), std::out_of_range);
     picture.unlock();
     EXPECT_EQ(picture.pixels(), std::vector<std::uint32_t>(12, 0u));  // nothing wrapped around
 }
@@ -110,10 +111,10 @@ TEST(PictureTest, WritesReachTheCornersInside) {
     picture.writePixel(0, 2, 3);
     picture.writePixel(3, 2, 4);
     picture.unlock();
-    EXPECT_EQ(picture.pixel(0, 0), 1u);
-    EXPECT_EQ(picture.pixel(3, 0), 2u);
-    EXPECT_EQ(picture.pixel(0, 2), 3u);
-    EXPECT_EQ(picture.pixel(3, 2), 4u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 0, 0), 1u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 3, 0), 2u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 0, 2), 3u);
+    EXPECT_EQ(PlatformTesting::pixel(picture, 3, 2), 4u);
 }
 
 TEST(PictureTest, OutsideWriteNamesThePixelAndTheSize) {

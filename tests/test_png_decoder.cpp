@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/png_decoder.h"
+#include "platform/pictures/png_decoder.h"
 #include "tests/noise_png.h"
 #include "tests/png_writer.h"
 #include "tests/process_memory.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_decoder.h"
+#include "platform/pictures/png_decoder.h"
 #include "tests/decode_outcome.h"
 
 namespace {

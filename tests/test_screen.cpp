@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/font8x16.h"
+#include "platform/drawing/font8x16.h"
 #include "platform/testing.h"
 #include "shell/screen.h"
 #include "tests/world_fixture.h"

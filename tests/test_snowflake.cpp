@@ -237,7 +237,7 @@ TEST_P(FlakePictureTest, WhiteStrokesOnTransparentAlongArmsAndBranches) {
     int white = 0;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const std::uint32_t argb = picture.pixel(x, y);
+            const std::uint32_t argb = PlatformTesting::pixel(picture, x, y);
             if (x == half && y == half) {
                 EXPECT_TRUE(argb == OPAQUE_BLACK || argb == OPAQUE_WHITE)
                     << "the centre is painted";
@@ -259,7 +259,8 @@ TEST_P(FlakePictureTest, WhiteStrokesOnTransparentAlongArmsAndBranches) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int x = int(std::floor(point.x)) + dx;
                 const int y = int(std::floor(point.y)) + dy;
-                if (x >= 0 && y >= 0 && x < size && y < size && picture.pixel(x, y) != 0) {
+                if (x >= 0 && y >= 0 && x < size && y < size &&
+                    PlatformTesting::pixel(picture, x, y) != 0) {
                     painted = true;
                 }
             }
@@ -284,7 +285,7 @@ TEST_F(SnowflakeTest, SecondBranchesStopOnePixelShortOfTheRightAndBottomEdges) {
         // the left, the second would reach it to the right.
         std::vector<int> bottomRow;
         for (int x = 0; x < 25; ++x) {
-            if (picture.pixel(x, 24) != 0) bottomRow.push_back(x);
+            if (PlatformTesting::pixel(picture, x, 24) != 0) bottomRow.push_back(x);
         }
         if (arms != 7) {
             EXPECT_FALSE(bottomRow.empty()) << arms << " arms";
@@ -296,7 +297,7 @@ TEST_F(SnowflakeTest, SecondBranchesStopOnePixelShortOfTheRightAndBottomEdges) {
     const Picture picture = paintedFlake(25, 8);
     std::vector<int> rightColumn;
     for (int y = 0; y < 25; ++y) {
-        if (picture.pixel(24, y) != 0) rightColumn.push_back(y);
+        if (PlatformTesting::pixel(picture, 24, y) != 0) rightColumn.push_back(y);
     }
     EXPECT_FALSE(rightColumn.empty());
     for (const int y : rightColumn) EXPECT_GT(y, 12);

@@ -12,15 +12,16 @@
 
 #include "effects/message.h"
 #include "effects/snowflake.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/drawing/graphics.h"
+#include "platform/input/input.h"
 #include "platform/object_list.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "platform/random.h"
 #include "platform/testing.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
 #include "shell/screen.h"
+#include "shell/world.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
@@ -33,13 +34,13 @@ class WorldTest : public ::testing::Test {
     static constexpr std::uint64_t SEED = 20241224;
 
     void SetUp() override {
-        Program::releaseWorld();
+        releaseWorld();
         resetDrawingState();
         Random::seed(SEED);
     }
 
     void TearDown() override {
-        Program::releaseWorld();
+        releaseWorld();
         resetDrawingState();
         Graphics::closeWindow();
         PlatformTesting::useTarget(PlatformTesting::Target::WINDOW);

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/drawing_state_guard.h"
 #include "platform/platform.h"
 #include "world/house.h"
 

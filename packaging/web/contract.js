@@ -55,7 +55,7 @@ const MODULE_FIELDS = [
 const PAGE_EXPORTS = ["_pageKey", "_pageFocus"];
 
 // The keys the game hears, by the browser's KeyboardEvent.code, with the codes it takes them
-// under (platform/input.h's KEY_SPACE and KEY_ESCAPE).
+// under (platform/input/input.h's KEY_SPACE and KEY_ESCAPE).
 const GAME_KEYS = { Space: 32, Escape: 27 };
 
 // A message of the contract; a type or a field it does not name is a fault of the sender.

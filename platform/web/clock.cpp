@@ -1,4 +1,4 @@
-#include "platform/clock.h"
+#include "platform/time/clock.h"
 
 #include <emscripten.h>
 
@@ -7,7 +7,7 @@ constexpr double MICROSECONDS_PER_MILLISECOND = 1000.0;
 
 // The browser's clock, and sleeps that hand the game's worker back to the browser (the build links
 // with ASYNCIFY): a thread sleep here would freeze the worker, its messages and frames included.
-// These are the game's only waits.
+// The tick timer and the frame pacer wait on it.
 class BrowserClock final : public Clock {
    public:
     std::uint64_t milliseconds() override { return static_cast<std::uint64_t>(sinceStart()); }

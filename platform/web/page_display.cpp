@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "platform/display_error.h"
-#include "platform/sdl_display.h"
-#include "platform/window_display.h"
+#include "platform/display/display_error.h"
+#include "platform/display/sdl_display.h"
+#include "platform/display/window.h"
 
 // The game's window in the browser is the OffscreenCanvas the page handed to the game's worker:
 // SDL's software renderer draws into a surface of the canvas's pixel order, each frame goes to
@@ -25,7 +25,8 @@ EM_JS(int, sizeCanvas, (int width, int height), {
 }  // namespace
 
 std::unique_ptr<Display> openWindow(const std::string&, int width, int height) {
-    if (!sizeCanvas(width, height)) throw DisplayError("cannot open a window: the page has no canvas");
+    if (!sizeCanvas(width, height))
+        throw DisplayError("cannot open a window: the page has no canvas");
     // Key and focus events arrive in SDL's queue.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         throw DisplayError(sdlFailure("cannot hear the keys"));

@@ -1,4 +1,4 @@
-#include "platform/software_frame.h"
+#include "platform/display/software_frame.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -35,7 +35,7 @@ void makeOpaque(SDL_Surface* frame) {
 
 // The frame goes to Module.canvas, the OffscreenCanvas of the page's canvas, in one putImageData
 // straight from the wasm memory: the frames reach the compositor without the page's main thread.
-void presentSoftwareFrame(SDL_Window*, SDL_Surface* frame, SDL_Renderer* renderer) {
+void presentSoftwareFrame(SDL_Surface* frame, SDL_Renderer* renderer) {
     SDL_RenderFlush(renderer);
     makeOpaque(frame);
     // The view is made again only when the memory has grown (its buffer is then a new one) or

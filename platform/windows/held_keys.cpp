@@ -1,8 +1,8 @@
-#include "platform/held_keys.h"
+#include "platform/input/held_keys.h"
 
 #include <windows.h>
 
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/held_keys.h"
+#include "platform/input/held_keys.h"
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/x11/xlib.h"
 
 namespace {

@@ -102,7 +102,8 @@ static long save(XImage* image, const char* path, const Rule* rule) {
 int main(int argc, char** argv) {
     Rule rule;
     if (!parseRule(argc, argv, &rule)) {
-        fprintf(stderr, "usage: %s WINDOW_ID X Y W H OUT.ppm [exact RRGGBB | spread N | unyellow N]\n",
+        fprintf(stderr,
+                "usage: %s WINDOW_ID X Y W H OUT.ppm [exact RRGGBB | spread N | unyellow N]\n",
                 argv[0]);
         return 2;
     }

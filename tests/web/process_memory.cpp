@@ -10,4 +10,6 @@ long peakMemoryKib() {
     return usage.ru_maxrss;
 }
 
-std::size_t heapInUse() { return static_cast<std::size_t>(mallinfo().uordblks); }
+std::size_t heapInUse() {
+    return static_cast<std::size_t>(mallinfo().uordblks);
+}

@@ -1,8 +1,8 @@
 #include <emscripten.h>
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/drawing/graphics.h"
+#include "platform/input/input.h"
 #include "platform/testing.h"
 
 // The page's entry points for its keys and focus (platform/web/page_input.cpp), called from

@@ -1,8 +1,8 @@
 /* Reads the texts of the game's error dialog and then presses its button, as a player would:
  * read_dialog TITLE. Prints one line per control of the dialog titled TITLE. Exits 1 when no such
  * dialog exists. */
-#include <stdio.h>
 #include <windows.h>
+#include <stdio.h>
 
 #define TEXT_CHARS 4096
 

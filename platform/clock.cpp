@@ -1,8 +1,0 @@
-#include "platform/clock.h"
-
-#include <chrono>
-
-std::uint64_t Clock::wallMilliseconds() {
-    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
-}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <vector>
+
+#include "platform/input/input.h"  // the key codes
+#include "platform/input/keyboard.h"
+
+// The game pads plugged in, as SDL's game controllers with its built-in mappings, and the game's
+// keys their buttons stand for. A pad plugged in before the start or during play works at once;
+// one unplugged lets go of what it held. The keyboard hears which keys the pads hold and each
+// press; a key stays held while any pad or the keyboard holds it.
+class GamePads {
+   public:
+    // Starts SDL's game controllers; where they cannot start, no pad plays and the keyboard does.
+    GamePads();
+    ~GamePads();
+    GamePads(const GamePads&) = delete;
+    GamePads& operator=(const GamePads&) = delete;
+
+    // A pad plugged in or out, or a button of one; any other event is left alone.
+    void handle(const SDL_Event& event, Keyboard& keyboard);
+    // Losing or regaining the window's focus lets go of every button, as the keyboard does of
+    // every key: a button held meanwhile counts again once pressed anew.
+    void focusChanged();
+
+   private:
+    // A button of the pad and the key it stands for.
+    struct ButtonKey {
+        SDL_GameControllerButton button;
+        int code;
+    };
+    // The south face button (A, Cross) drops a present as Space does; Back (Select, View) ends
+    // the game as Escape held does. Start does nothing: the game has no pause.
+    static constexpr std::array<ButtonKey, 2> BUTTON_KEYS{{
+        {SDL_CONTROLLER_BUTTON_A, KEY_SPACE},
+        {SDL_CONTROLLER_BUTTON_BACK, KEY_ESCAPE},
+    }};
+
+    struct Pad {
+        SDL_JoystickID id;
+        SDL_GameController* controller;
+        std::array<bool, BUTTON_KEYS.size()> held{};
+    };
+
+    void plugged(int deviceIndex);
+    void unplugged(SDL_JoystickID id, Keyboard& keyboard);
+    void button(SDL_JoystickID id, Uint8 button, bool down, Keyboard& keyboard);
+    std::vector<Pad>::iterator find(SDL_JoystickID id);
+    // Tells the keyboard whether any pad still holds the key of BUTTON_KEYS[which].
+    void tellHeld(std::size_t which, Keyboard& keyboard) const;
+
+    bool started_;
+    std::vector<Pad> pads_;
+};

@@ -1,5 +1,0 @@
-#include "platform/gpu_probe.h"
-
-bool openGlOnlyOnCpu(SDL_Window*) {
-    return false;
-}
