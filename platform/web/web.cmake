@@ -227,4 +227,9 @@ if(TARGET unit_tests)
     # A short game on the browser's clock to its end: the timer's waits in play and in the game
     # over's own loop. Its end is the page's news.
     web_test_page(wait_paths -sEXIT_RUNTIME)
+
+    # Game pads on the page: the south button, Back, two pads, unplugging, the focus, a pad of
+    # another mapping.
+    add_browser_tests(pads.mjs web_pads south_drops_present back_ends two_pads_unplugged_focus
+        other_mapping_ignored)
 endif()
