@@ -2,18 +2,19 @@
 // so each case replaces navigator.getGamepads before the page's scripts run and plugs in, presses
 // and unplugs pads of its own, as the Gamepad API shows real ones: the page reads them on each
 // animation frame. Prints PASS or FAIL with the reason; exit status 0 on PASS.
-import { countChanged, endState, expect, openGame, pictures, runCase, shot, sleep, streetDrawn } from "./lib.mjs";
+import { Failure, countChanged, endState, expect, openGame, pictures, runCase, sleep, streetDrawn } from "./lib.mjs";
 
-// Under the sleigh's sack, where a dropped present falls in its first second (as in e2e.mjs).
-const PRESENT_AREA = [420, 150, 70, 120];
+// Just under the sleigh's sack, where a dropped present hangs for five steps and starts to fall:
+// nothing else passes there but snow and, seldom, an argue marker or a message's text.
+const FALL_AREA = [420, 150, 70, 50];
 const PRESENT_CHANGE = 600;
 // Pictures are taken back to back for this long after a press: on a busy machine one picture can
 // take longer than the present's fall through the area.
 const PRESENT_WATCH_MS = 1500;
 const PICTURE_GAP_MS = 300;
-const END_DEADLINE_MS = 30_000;
 // A busy machine slows the game down: a present may take longer to leave the area.
-const QUIET_DEADLINE_MS = 30_000;
+const EMPTY_DEADLINE_MS = 30_000;
+const END_DEADLINE_MS = 30_000;
 // How long the page has to pass a pad's change on: a few animation frames, on a busy machine.
 const MESSAGE_DEADLINE_MS = 10_000;
 const LOOK_GAP_MS = 50;
@@ -98,26 +99,24 @@ async function expectSent(page, from, expected, what) {
     `${what}: the page sent ${JSON.stringify(all)}, not ${JSON.stringify(expected)}`);
 }
 
-// Waits until nothing falls under the sleigh: two pictures PICTURE_GAP_MS apart alike there.
-async function quietUnderTheSleigh(page) {
-  const until = Date.now() + QUIET_DEADLINE_MS;
-  let [before] = await pictures(page, { count: 1 });
-  while (Date.now() < until) {
-    const [after] = await pictures(page, { count: 1, gap: PICTURE_GAP_MS });
-    if (countChanged(before, after, PRESENT_AREA) < PRESENT_CHANGE) return;
-    before = after;
-  }
-  throw new Error(`something still falls under the sleigh after ${QUIET_DEADLINE_MS} ms`);
-}
-
-// The most pixels under the sleigh that changed after `act`, in the pictures of PRESENT_WATCH_MS,
-// from a moment when nothing fell there.
-async function changeUnderTheSleigh(page, act) {
-  await quietUnderTheSleigh(page);
-  const before = await shot(page);
+// The most pixels under the sleigh that differ from `empty` (a picture with nothing falling there)
+// in the pictures of PRESENT_WATCH_MS after `act`.
+async function mostUnderTheSleigh(page, empty, act) {
   await act();
   const after = await pictures(page, { forMs: PRESENT_WATCH_MS });
-  return Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
+  return Math.max(...after.map((picture) => countChanged(empty, picture, FALL_AREA)));
+}
+
+// Waits until nothing falls under the sleigh any more: the area is as in `empty` again. A held
+// button that dropped a present on every step would keep it full (alike from picture to
+// picture, so no comparison of two later pictures would see it).
+async function emptyUnderTheSleigh(page, empty) {
+  const until = Date.now() + EMPTY_DEADLINE_MS;
+  while (Date.now() < until) {
+    const [now] = await pictures(page, { count: 1, gap: PICTURE_GAP_MS });
+    if (countChanged(empty, now, FALL_AREA) < PRESENT_CHANGE) return;
+  }
+  throw new Failure(`presents still fall under the sleigh after ${EMPTY_DEADLINE_MS} ms`);
 }
 
 function openWithPads(browser, url) {
@@ -131,13 +130,18 @@ const CASES = {
     const page = await openWithPads(browser, url);
     const pad = await pads.plug(page);
     await streetDrawn(page);
-    const pressed = await changeUnderTheSleigh(page, () => pads.set(page, pad, SOUTH, true));
-    const held = await changeUnderTheSleigh(page, async () => {});
+    const [empty] = await pictures(page, { count: 1, gap: PICTURE_GAP_MS });
+    const pressed = await mostUnderTheSleigh(page, empty, () => pads.set(page, pad, SOUTH, true));
+    await emptyUnderTheSleigh(page, empty);
+    const held = await mostUnderTheSleigh(page, empty, async () => {});
+    // A present on every step misses on every step, and the misses use the play time up at once.
+    const endedWhileHeld = await page.evaluate(() => document.body.dataset.state);
     await pads.set(page, pad, SOUTH, false);
-    const again = await changeUnderTheSleigh(page, () => pads.set(page, pad, SOUTH, true));
+    const again = await mostUnderTheSleigh(page, empty, () => pads.set(page, pad, SOUTH, true));
     console.log(`pixels changed under the sleigh: pressed ${Math.round(pressed)}, held ${Math.round(held)}, ` +
       `pressed anew ${Math.round(again)}`);
     expect(pressed >= PRESENT_CHANGE, "the south button dropped no present");
+    expect(!endedWhileHeld, `the page reports "${endedWhileHeld}" while the south button is held`);
     expect(held < PRESENT_CHANGE, "the held south button dropped a second present");
     expect(again >= PRESENT_CHANGE, "the south button pressed anew dropped no present");
   },
@@ -148,8 +152,8 @@ const CASES = {
     const pad = await pads.plug(page);
     await streetDrawn(page);
     await pads.set(page, pad, BACK, true);
-    const state = await endState(page, END_DEADLINE_MS);
-    expect(state === "ended", `the page reports "${state}"`);
+    const state = await endState(page, END_DEADLINE_MS).catch(() => "no end");
+    expect(state === "ended", `with Back held for ${END_DEADLINE_MS} ms the page reports "${state}"`);
   },
 
   // Two pads both play; an unplugged pad lets go of what it held; a button held while the page
