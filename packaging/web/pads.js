@@ -60,5 +60,9 @@ function startReadingPads() {
   if (!padFrame) readPads();
 }
 
-// The look of the frame that finds no standard pad left is the last, until one is connected.
-if (typeof navigator.getGamepads === "function") window.addEventListener("gamepadconnected", startReadingPads);
+// The look of the frame that finds no standard pad left is the last, until one is connected. A
+// pad the browser announced before this script ran is read from the start.
+if (typeof navigator.getGamepads === "function") {
+  window.addEventListener("gamepadconnected", startReadingPads);
+  startReadingPads();
+}

@@ -22,7 +22,7 @@ class GamePads {
 
     // Starts SDL's game controllers when SDL reads the pads; where they cannot start, no pad
     // plays and the keyboard does.
-    explicit GamePads(Reader reader = Reader::SDL);
+    explicit GamePads(Reader reader);
     ~GamePads();
     GamePads(const GamePads&) = delete;
     GamePads& operator=(const GamePads&) = delete;

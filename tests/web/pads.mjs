@@ -23,11 +23,11 @@ const SOUTH = 0;
 const BACK = 8;
 const STANDARD_BUTTONS = 17;
 
-// Runs in the page before its scripts: pads of the case's own behind navigator.getGamepads, and
-// a record of every message the page sends the game's worker. A change of a pad resolves once the
-// page has looked at the pads after it: its look is an animation frame's callback, asked for on
-// the frame before.
-function fakePads(buttonCount) {
+// Runs in the page before its scripts: pads of the case's own behind navigator.getGamepads (as
+// many plugged in at once as `pluggedBefore` says), and a record of every message the page sends
+// the game's worker. A change of a pad resolves once the page has looked at the pads after it:
+// its look is an animation frame's callback, asked for on the frame before.
+function fakePads({ buttonCount, pluggedBefore }) {
   const slots = [];
   Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => slots.slice() });
   const announce = (type, pad) => {
@@ -58,6 +58,7 @@ function fakePads(buttonCount) {
       return looked();
     },
   };
+  for (let pad = 0; pad < pluggedBefore; pad++) window.pads.plug("standard", "Testpad (STANDARD GAMEPAD)");
   window.sentToGame = [];
   const post = Worker.prototype.postMessage;
   Worker.prototype.postMessage = function (message, ...rest) {
@@ -119,8 +120,9 @@ async function emptyUnderTheSleigh(page, empty) {
   throw new Failure(`presents still fall under the sleigh after ${EMPTY_DEADLINE_MS} ms`);
 }
 
-function openWithPads(browser, url) {
-  return openGame(browser, url, { arrange: (page) => page.addInitScript(fakePads, STANDARD_BUTTONS) });
+function openWithPads(browser, url, pluggedBefore = 0) {
+  const arrange = (page) => page.addInitScript(fakePads, { buttonCount: STANDARD_BUTTONS, pluggedBefore });
+  return openGame(browser, url, { arrange });
 }
 
 const CASES = {
@@ -146,10 +148,11 @@ const CASES = {
     expect(again >= PRESENT_CHANGE, "the south button pressed anew dropped no present");
   },
 
-  // Back held ends the game as Escape does.
+  // Back held ends the game as Escape does, on a pad the browser announced before the page's
+  // scripts ran.
   async back_ends(browser, url) {
-    const page = await openWithPads(browser, url);
-    const pad = await pads.plug(page);
+    const page = await openWithPads(browser, url, 1);
+    const pad = 0;
     await streetDrawn(page);
     await pads.set(page, pad, BACK, true);
     const state = await endState(page, END_DEADLINE_MS).catch(() => "no end");
