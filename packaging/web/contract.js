@@ -1,4 +1,4 @@
-// The whole conversation between the page (loading.js, input.js) and the game's worker
+// The whole conversation between the page (loading.js, input.js, pads.js) and the game's worker
 // (loader.js), and what the loader and the game's C++ (platform/web) share. Both sides have it
 // before their own code: the page's script begins with it, the loader imports it. web.cmake reads PAGE_EXPORTS from here; tests/web/contract.mjs and the wasm unit
 // tests check the C++ against the rest.
@@ -14,6 +14,9 @@ const TO_GAME = {
   start: ["canvas", "files", "sizes", "build", "base", "stallMs", "env"],
   // A key went down (down 1) or up (0), repeat 1 when the browser repeats a held key.
   key: ["code", "down", "repeat"],
+  // A button of a game pad went down (down 1) or up (0): pad is the pad's index in the Gamepad
+  // API, button one of PAD_BUTTONS. An unplugged pad's held buttons go up first.
+  pad: ["pad", "button", "down"],
   // The page gained (1) or lost (0) the focus.
   focus: ["focused"],
 };
@@ -52,11 +55,16 @@ const MODULE_FIELDS = [
 ];
 
 // The game's functions the loader calls (platform/web/page_input.cpp), as emscripten exports them.
-const PAGE_EXPORTS = ["_pageKey", "_pageFocus"];
+const PAGE_EXPORTS = ["_pageKey", "_pagePad", "_pageFocus"];
 
 // The keys the game hears, by the browser's KeyboardEvent.code, with the codes it takes them
 // under (platform/input/input.h's KEY_SPACE and KEY_ESCAPE).
 const GAME_KEYS = { Space: 32, Escape: 27 };
+
+// The buttons of a game pad the game hears, by their index in the buttons of the Gamepad API's
+// standard mapping: the south face button (A, Cross) drops a present as Space does, Back
+// (Select, View) held ends the game as Escape does (platform/web/page_input.cpp).
+const PAD_BUTTONS = { south: 0, back: 8 };
 
 // A message of the contract; a type or a field it does not name is a fault of the sender.
 function letter(kinds, type, fields = {}) {

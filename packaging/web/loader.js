@@ -1,7 +1,7 @@
 // The game's loader, in the game's worker: the page's first message (start) brings what it needs.
 // It fetches the game's three files, counting their bytes as they arrive and naming the one that
-// fails, makes the game's Module and runs it; the page's later messages are the game's keys and
-// focus. The messages and the Module's fields are those of contract.js.
+// fails, makes the game's Module and runs it; the page's later messages are the game's keys, pad
+// buttons and focus. The messages and the Module's fields are those of contract.js.
 "use strict";
 
 try {
@@ -175,5 +175,6 @@ onmessage = reader(TO_GAME, {
     loadFiles(given).then((files) => runScript(gameModule(given, files, game), files.script), () => {});
   },
   key: ({ code, down, repeat }) => game.running && self.Module._pageKey(code, down, repeat),
+  pad: ({ pad, button, down }) => game.running && self.Module._pagePad(pad, button, down),
   focus: ({ focused }) => game.running && self.Module._pageFocus(focused),
 });

@@ -71,7 +71,7 @@ SDL_Renderer* createOpenGlRenderer(SDL_Window* window) {
 std::unique_ptr<Display> openWindow(const std::string& title, int width, int height) {
     startVideo();
     auto display = windowDisplay(title, width, height, 0, createWindowRenderer);
-    display->hearGamePads();
+    display->hearGamePads(GamePads::Reader::SDL);
     return display;
 }
 

@@ -37,8 +37,8 @@ class SdlDisplay final : public Display {
     // A surface that stands for a window: the target shows each frame presented (the browser's
     // page) and hands the display its key and focus events through SDL's event queue.
     void showOnHost() { onHost_ = true; }
-    // The game pads play beside the keyboard.
-    void hearGamePads() { pads_ = std::make_unique<GamePads>(); }
+    // The game pads play beside the keyboard, read by SDL or by the host.
+    void hearGamePads(GamePads::Reader reader) { pads_ = std::make_unique<GamePads>(reader); }
 
     void clear() override;
     void draw(const Picture& picture, const DrawRect& target, double angle, float centreX,

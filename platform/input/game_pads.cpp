@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
-GamePads::GamePads() : started_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+GamePads::GamePads(Reader reader)
+    : reader_(reader),
+      started_(reader == Reader::SDL && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
 
 GamePads::~GamePads() {
-    for (const Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+    for (const Pad& pad : pads_) {
+        if (pad.controller) SDL_GameControllerClose(pad.controller);
+    }
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -44,14 +48,17 @@ void GamePads::plugged(int deviceIndex) {
 void GamePads::unplugged(SDL_JoystickID id, Keyboard& keyboard) {
     const auto pad = find(id);
     if (pad == pads_.end()) return;
-    SDL_GameControllerClose(pad->controller);
+    if (pad->controller) SDL_GameControllerClose(pad->controller);
     pads_.erase(pad);
     for (std::size_t which = 0; which < BUTTON_KEYS.size(); ++which) tellHeld(which, keyboard);
 }
 
 void GamePads::button(SDL_JoystickID id, Uint8 button, bool down, Keyboard& keyboard) {
-    const auto pad = find(id);
-    if (pad == pads_.end()) return;
+    auto pad = find(id);
+    if (pad == pads_.end()) {
+        if (reader_ != Reader::HOST) return;
+        pad = pads_.insert(pads_.end(), Pad{id, nullptr});
+    }
     for (std::size_t which = 0; which < BUTTON_KEYS.size(); ++which) {
         if (BUTTON_KEYS[which].button != button || pad->held[which] == down) continue;
         pad->held[which] = down;

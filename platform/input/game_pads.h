@@ -14,8 +14,15 @@
 // press; a key stays held while any pad or the keyboard holds it.
 class GamePads {
    public:
-    // Starts SDL's game controllers; where they cannot start, no pad plays and the keyboard does.
-    GamePads();
+    // Who reads the pads: SDL, whose game controllers are opened as they are plugged in, or the
+    // host, which reads them itself and queues their buttons as SDL's controller events under
+    // ids of its own (the browser's page, whose worker has no pads: platform/web/page_input.cpp).
+    // A host's pad plays from its first button on.
+    enum class Reader { SDL, HOST };
+
+    // Starts SDL's game controllers when SDL reads the pads; where they cannot start, no pad
+    // plays and the keyboard does.
+    explicit GamePads(Reader reader);
     ~GamePads();
     GamePads(const GamePads&) = delete;
     GamePads& operator=(const GamePads&) = delete;
@@ -41,7 +48,7 @@ class GamePads {
 
     struct Pad {
         SDL_JoystickID id;
-        SDL_GameController* controller;
+        SDL_GameController* controller;  // null for a pad the host reads
         std::array<bool, BUTTON_KEYS.size()> held{};
     };
 
@@ -52,6 +59,7 @@ class GamePads {
     // Tells the keyboard whether any pad still holds the key of BUTTON_KEYS[which].
     void tellHeld(std::size_t which, Keyboard& keyboard) const;
 
+    Reader reader_;
     bool started_;
     std::vector<Pad> pads_;
 };

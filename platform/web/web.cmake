@@ -57,7 +57,7 @@ set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 # program. The page's script is its parts in one file: each file more it asked for would be one
 # more request before its first paint is whole (Lighthouse's largest paint 1.5 s instead of 1.1 s
 # with five).
-set(WEB_PAGE_PARTS contract.js loading.js input.js fullscreen.js app.js)
+set(WEB_PAGE_PARTS contract.js loading.js input.js pads.js fullscreen.js app.js)
 list(TRANSFORM WEB_PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 set(WEB_PAGE_SCRIPTS ${WEB_PAGE_PARTS} ${WEB_PAGE_DIR}/loader.js)
 set(WEB_PAGE_FILES ${WEB_PAGE_DIR}/manifest.webmanifest=manifest.webmanifest
@@ -136,8 +136,8 @@ if(TARGET unit_tests)
     # The page's key codes are checked against the game's (tests/web/test_page_input.cpp).
     target_compile_definitions(unit_tests PRIVATE PAGE_CONTRACT="${WEB_CONTRACT}")
     # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too. The
-    # game pads' tests pump SDL's joysticks, whose browser driver asks for navigator, which node
-    # has not.
+    # game pads' tests plug in SDL's virtual pads, which the browser's SDL has not: the page
+    # reads the pads there (tests/web/test_page_input.cpp).
     get_target_property(TEST_SOURCES unit_tests SOURCES)
     list(FILTER TEST_SOURCES EXCLUDE REGEX "test_(soak|game_pads)\\.cpp$")
     set_target_properties(unit_tests PROPERTIES SOURCES "${TEST_SOURCES}")
@@ -227,4 +227,9 @@ if(TARGET unit_tests)
     # A short game on the browser's clock to its end: the timer's waits in play and in the game
     # over's own loop. Its end is the page's news.
     web_test_page(wait_paths -sEXIT_RUNTIME)
+
+    # Game pads on the page: the south button, Back, two pads, unplugging, the focus, a pad of
+    # another mapping.
+    add_browser_tests(pads.mjs web_pads south_drops_present back_ends two_pads_unplugged_focus
+        other_mapping_ignored)
 endif()

@@ -16,6 +16,7 @@ const PLATFORM = join(ROOT, "platform", "web");
 const SENDERS = [
   ["loader.js", "tell", "TO_PAGE"],
   ["input.js", "toGame", "TO_GAME"],
+  ["pads.js", "toGame", "TO_GAME"],
 ];
 // The first message is made with letter() directly.
 const LETTERS = [["loading.js", "TO_GAME"]];
