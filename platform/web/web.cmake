@@ -16,6 +16,14 @@ list(JOIN PAGE_EXPORTS "," PAGE_EXPORTS)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_CONTRACT})
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 
+# The window's size and the sleigh's place, as the game's headers give them, for the page, the
+# still of the street, the tests' pages and the bench's floor.
+include(${CMAKE_SOURCE_DIR}/cmake/cpp_constant.cmake)
+cpp_constant(SCREEN_WIDTH shell/screen.h WIDTH)
+cpp_constant(SCREEN_HEIGHT shell/screen.h HEIGHT)
+cpp_constant(SLEIGH_X world/sleigh.h x)
+cpp_constant(SLEIGH_Y world/sleigh.h y)
+
 # The game's loops wait on the timer where the desktop sleeps: ASYNCIFY turns every such wait into
 # a return to the browser, which draws the frame and hands over the key events, and makes every
 # function that can be on the stack at a wait able to return and resume. Its own analysis of the
@@ -87,7 +95,7 @@ list(APPEND WEB_PAGE_COPIES ${WEB_SITE_DIR}/page.js)
 # (world/sleigh.h). WebP at this quality is about 18 kB.
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 set(STILL ${WEB_SITE_DIR}/street.webp)
-set(STILL_SLEIGH_AT +300+0)
+set(STILL_SLEIGH_AT +${SLEIGH_X}+${SLEIGH_Y})
 set(STILL_QUALITY 65)
 set(STILL_SOURCES ${CMAKE_SOURCE_DIR}/media/background.png ${CMAKE_SOURCE_DIR}/media/sleigh.png)
 add_custom_command(OUTPUT ${STILL}
@@ -106,6 +114,7 @@ set(WEB_TEMPLATES ${WEB_PAGE_DIR}/index.html ${WEB_PAGE_DIR}/sw.js)
 add_custom_command(TARGET schlittenpost POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/package_id.cmake
     COMMAND ${CMAKE_COMMAND} -DSITE=${WEB_SITE_DIR} -DPAGE=${WEB_PAGE_DIR}
+        -DSCREEN_WIDTH=${SCREEN_WIDTH} -DSCREEN_HEIGHT=${SCREEN_HEIGHT}
         -P ${CMAKE_CURRENT_LIST_DIR}/stamp_site.cmake
     COMMAND ${NODE_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pack_site.mjs ${WEB_SITE_DIR}
     VERBATIM)
