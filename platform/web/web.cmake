@@ -105,6 +105,9 @@ add_custom_command(OUTPUT ${STILL}
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES} ${STILL})
 add_dependencies(schlittenpost web_page)
 
+# The bench's floor (bench/web/floor.html, scripts/bench-web.sh) hands frames of the window's size.
+configure_file(${CMAKE_SOURCE_DIR}/bench/web/floor.html ${CMAKE_BINARY_DIR}/floor/floor.html @ONLY)
+
 # The page and the service worker name the build they belong to, a digest of the whole site:
 # written after each link, and a change of either template links again. Then the site's text and
 # code are compressed beside their files for hosts that send them as they lie.
@@ -218,12 +221,8 @@ if(TARGET unit_tests)
         web_link_options(web_${name})
         target_link_options(web_${name} PRIVATE -sASSERTIONS -sENVIRONMENT=web ${ARGN}
             --preload-file ${CMAKE_SOURCE_DIR}/media@/page/media)
-        add_custom_command(OUTPUT ${folder}/${name}.html
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                ${CMAKE_SOURCE_DIR}/tests/web/${name}.html ${folder}/${name}.html
-            DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/${name}.html VERBATIM)
-        add_custom_target(web_${name}_html DEPENDS ${folder}/${name}.html)
-        add_dependencies(web_${name} web_${name}_html)
+        # The page with the window's size (@SCREEN_WIDTH@, @SCREEN_HEIGHT@).
+        configure_file(${CMAKE_SOURCE_DIR}/tests/web/${name}.html ${folder}/${name}.html @ONLY)
         add_test(NAME web_e2e_${name}
             COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/${name}.mjs ${folder})
         set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)
