@@ -28,10 +28,11 @@ export const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 // Every call into the browser has a deadline; a busy machine gets generous ones.
 export const CALL_TIMEOUT_MS = 60_000;
 
-// Headless chromium with WebGL on SwiftShader, its CPU rasteriser (no GPU here), and nothing
-// that talks to the network.
-export const CHROMIUM_ARGS = ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+// Headless chromium with nothing that talks to the network. The game draws on the CPU and hands
+// the canvas its frames: the canvas, the raster and the compositing are the browser's software
+// ones, with no GPU to ask for.
+export const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--no-first-run"];
 const LAUNCH_OPTIONS = { executablePath: CHROMIUM, headless: true, timeout: CALL_TIMEOUT_MS, args: CHROMIUM_ARGS };
 
 // playwright-core gives every launch a fresh profile, which chromium treats as incognito.
