@@ -1,24 +1,21 @@
 # Stamps the built site with the name of its build, after the program is linked:
-#   cmake -DSITE=<site folder> -DPAGE=<packaging/web> -DSCREEN_WIDTH=<px> -DSCREEN_HEIGHT=<px>
-#         -P stamp_site.cmake
+#   cmake -DSITE=<site folder> -DPAGE=<packaging/web> -P stamp_site.cmake
 # The name is a digest of every file of the site, of the two templates and of the game's version
 # (cmake/version.cmake), so a build that changes any of them gets a new one. It writes the page
 # (index.html), which asks for its files under that name, knows their sizes and says the version,
 # and the service worker (sw.js), which keeps each build's files in a cache named after it and
 # checks their digests before it keeps them. The page's canvas and still take the window's size
-# (SCREEN_WIDTH and SCREEN_HEIGHT, from the game's shell/screen.h).
+# from the game's shell/screen.h.
 
 # A token such as "@SCREEN_WIDTH@" is text to find, not the variable of that name.
 cmake_policy(SET CMP0053 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/cpp_constant.cmake)
+cpp_constant(SCREEN_WIDTH shell/screen.h WIDTH)
+cpp_constant(SCREEN_HEIGHT shell/screen.h HEIGHT)
 set(GENERATED index.html sw.js)
 set(BUILD_NAME_LENGTH 16)
 
-foreach(size IN ITEMS SCREEN_WIDTH SCREEN_HEIGHT)
-    if(NOT ${size} MATCHES "^[0-9]+$")
-        message(FATAL_ERROR "stamp_site.cmake needs -D${size}=<pixels>, not \"${${size}}\"")
-    endif()
-endforeach()
 file(REAL_PATH ${SITE} SITE)
 file(REAL_PATH ${PAGE} PAGE)
 file(GLOB names RELATIVE ${SITE} ${SITE}/*)
