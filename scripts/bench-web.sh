@@ -38,4 +38,5 @@ fi
 
 cmake --preset web >/dev/null
 cmake --build --preset web --target schlittenpost >/dev/null
-node tests/web/bench.mjs "$root/build/web/site" "$root/bench/web" "${BENCH_RUNS:-3}" "${BENCH_SECONDS:-60}"
+# The floor's page, with the window's size, is made by the configure.
+node tests/web/bench.mjs "$root/build/web/site" "$root/build/web/floor" "${BENCH_RUNS:-3}" "${BENCH_SECONDS:-60}"

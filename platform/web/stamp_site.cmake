@@ -4,9 +4,15 @@
 # (cmake/version.cmake), so a build that changes any of them gets a new one. It writes the page
 # (index.html), which asks for its files under that name, knows their sizes and says the version,
 # and the service worker (sw.js), which keeps each build's files in a cache named after it and
-# checks their digests before it keeps them.
+# checks their digests before it keeps them. The page's canvas and still take the window's size
+# from the game's shell/screen.h.
 
+# A token such as "@SCREEN_WIDTH@" is text to find, not the variable of that name.
+cmake_policy(SET CMP0053 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/cpp_constant.cmake)
+cpp_constant(SCREEN_WIDTH shell/screen.h WIDTH)
+cpp_constant(SCREEN_HEIGHT shell/screen.h HEIGHT)
 set(GENERATED index.html sw.js)
 set(BUILD_NAME_LENGTH 16)
 
@@ -46,6 +52,8 @@ function(stamp template)
     string(REPLACE "@BUILD@" "${build}" text "${text}")
     string(REPLACE "@VERSION@" "${SCHLITTENPOST_VERSION}" text "${text}")
     string(REPLACE "@SIZES@" "{${sizes}}" text "${text}")
+    string(REPLACE "@SCREEN_WIDTH@" "${SCREEN_WIDTH}" text "${text}")
+    string(REPLACE "@SCREEN_HEIGHT@" "${SCREEN_HEIGHT}" text "${text}")
     string(REPLACE "@DIGESTS@" "{\n  ${digests},\n}" text "${text}")
     file(WRITE ${SITE}/${template} "${text}")
 endfunction()

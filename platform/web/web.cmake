@@ -16,6 +16,14 @@ list(JOIN PAGE_EXPORTS "," PAGE_EXPORTS)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${WEB_CONTRACT})
 set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${WEB_SITE_DIR})
 
+# The window's size and the sleigh's place, as the game's headers give them, for the page, the
+# still of the street, the tests' pages and the bench's floor.
+include(${CMAKE_SOURCE_DIR}/cmake/cpp_constant.cmake)
+cpp_constant(SCREEN_WIDTH shell/screen.h WIDTH)
+cpp_constant(SCREEN_HEIGHT shell/screen.h HEIGHT)
+cpp_constant(SLEIGH_X world/sleigh.h x)
+cpp_constant(SLEIGH_Y world/sleigh.h y)
+
 # The game's loops wait on the timer where the desktop sleeps: ASYNCIFY turns every such wait into
 # a return to the browser, which draws the frame and hands over the key events, and makes every
 # function that can be on the stack at a wait able to return and resume. Its own analysis of the
@@ -87,7 +95,7 @@ list(APPEND WEB_PAGE_COPIES ${WEB_SITE_DIR}/page.js)
 # (world/sleigh.h). WebP at this quality is about 18 kB.
 find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
 set(STILL ${WEB_SITE_DIR}/street.webp)
-set(STILL_SLEIGH_AT +300+0)
+set(STILL_SLEIGH_AT +${SLEIGH_X}+${SLEIGH_Y})
 set(STILL_QUALITY 65)
 set(STILL_SOURCES ${CMAKE_SOURCE_DIR}/media/background.png ${CMAKE_SOURCE_DIR}/media/sleigh.png)
 add_custom_command(OUTPUT ${STILL}
@@ -96,6 +104,9 @@ add_custom_command(OUTPUT ${STILL}
     DEPENDS ${STILL_SOURCES} VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES} ${STILL})
 add_dependencies(schlittenpost web_page)
+
+# The bench's floor (bench/web/floor.html, scripts/bench-web.sh) hands frames of the window's size.
+configure_file(${CMAKE_SOURCE_DIR}/bench/web/floor.html ${CMAKE_BINARY_DIR}/floor/floor.html @ONLY)
 
 # The page and the service worker name the build they belong to, a digest of the whole site:
 # written after each link, and a change of either template links again. Then the site's text and
@@ -209,12 +220,8 @@ if(TARGET unit_tests)
         web_link_options(web_${name})
         target_link_options(web_${name} PRIVATE -sASSERTIONS -sENVIRONMENT=web ${ARGN}
             --preload-file ${CMAKE_SOURCE_DIR}/media@/page/media)
-        add_custom_command(OUTPUT ${folder}/${name}.html
-            COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                ${CMAKE_SOURCE_DIR}/tests/web/${name}.html ${folder}/${name}.html
-            DEPENDS ${CMAKE_SOURCE_DIR}/tests/web/${name}.html VERBATIM)
-        add_custom_target(web_${name}_html DEPENDS ${folder}/${name}.html)
-        add_dependencies(web_${name} web_${name}_html)
+        # The page with the window's size (@SCREEN_WIDTH@, @SCREEN_HEIGHT@).
+        configure_file(${CMAKE_SOURCE_DIR}/tests/web/${name}.html ${folder}/${name}.html @ONLY)
         add_test(NAME web_e2e_${name}
             COMMAND node ${CMAKE_SOURCE_DIR}/tests/web/${name}.mjs ${folder})
         set_tests_properties(web_e2e_${name} PROPERTIES LABELS "web;web_e2e" TIMEOUT 600)

@@ -4,8 +4,8 @@
 // turn so that a busy machine weighs on all of them alike, with Space pressed once a second:
 //   game           the game in its worker on SDL's software renderer, drawing into the canvas's
 //                  OffscreenCanvas
-//   floor          bench/web/floor.html: a page that only hands a 1000 x 650 frame to a 2D canvas
-//                  40 times a second, the browser's own cost of showing such frames
+//   floor          bench/web/floor.html: a page that only hands a frame of the game's size to a
+//                  2D canvas 40 times a second, the browser's own cost of showing such frames
 //   floor-worker-scaled  the same from a worker through the canvas's OffscreenCanvas, as the
 //                  game's page runs the game, shown as large as the game page shows its canvas:
 //                  the floor the game is weighed against
@@ -13,8 +13,8 @@
 // game page's rounded, clipped, shadowed frame, floor-scaled the floor's canvas shown larger than
 // it draws as the game page shows it, floor-page both, floor-alpha the floor on a canvas with alpha,
 // floor-offscreen the floor through the canvas's OffscreenCanvas on the page's main thread shown
-// at 1000 x 650, floor-offscreen-scaled the same shown at the game page's size, other the game of
-// another build whose site folder BENCH_OTHER_SITE names.
+// at the game's size, floor-offscreen-scaled the same shown at the game page's size, other the
+// game of another build whose site folder BENCH_OTHER_SITE names.
 // Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
 // still busy with the page it has just shown, and compiles the game's wasm anew where it runs
 // hot. A game over (misses cost play time) starts a new game at once, as the desktop bench does,

@@ -57,8 +57,8 @@ async function canvasBox(tab) {
   });
 }
 
-// The window as tall as shows the canvas at 1000 x 650 (CSS pixels, one device pixel each here),
-// to the pixel: layout may place it at fractions of one.
+// The window as tall as shows the canvas at the game's size (CSS pixels, one device pixel each
+// here), to the pixel: layout may place it at fractions of one.
 function atGameSize(box) {
   return Math.round(box.width) === WIDTH && Math.round(box.height) === HEIGHT;
 }

@@ -1,6 +1,7 @@
 // Shared by the browser tests and the bench: serve a folder on 127.0.0.1, start Debian's
 // chromium through playwright-core, open the game's page, take and judge pictures of its canvas,
 // run one test case and report it.
+import { readFileSync } from "node:fs";
 import { cp, mkdtemp, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -13,16 +14,25 @@ export { serve };
 
 const { chromium, devices } = createRequire(import.meta.url)("playwright-core");
 
-export const WIDTH = 1000;
-export const HEIGHT = 650;
+// The game's size, as the page the web preset built (CMakePresets.json) gives its canvas from
+// the game's own header.
+const BUILT_PAGE = new URL("../../build/web/site/index.html", import.meta.url);
+const CANVAS_SIZE = /<canvas id="canvas" width="(\d+)" height="(\d+)"/;
+function gameSize() {
+  const found = readFileSync(BUILT_PAGE, "utf8").match(CANVAS_SIZE);
+  if (!found) throw new Error(`${BUILT_PAGE.pathname} has no canvas of a size`);
+  return found.slice(1).map(Number);
+}
+export const [WIDTH, HEIGHT] = gameSize();
 export const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 // Every call into the browser has a deadline; a busy machine gets generous ones.
 export const CALL_TIMEOUT_MS = 60_000;
 
-// Headless chromium with WebGL on SwiftShader, its CPU rasteriser (no GPU here), and nothing
-// that talks to the network.
-export const CHROMIUM_ARGS = ["--no-sandbox", "--use-gl=swiftshader", "--enable-unsafe-swiftshader",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--no-first-run"];
+// Headless chromium with nothing that talks to the network. The game draws on the CPU and hands
+// the canvas its frames: the canvas, the raster and the compositing are the browser's software
+// ones, with no GPU to ask for.
+export const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--no-first-run"];
 const LAUNCH_OPTIONS = { executablePath: CHROMIUM, headless: true, timeout: CALL_TIMEOUT_MS, args: CHROMIUM_ARGS };
 
 // playwright-core gives every launch a fresh profile, which chromium treats as incognito.
@@ -66,7 +76,7 @@ export function gameStarted(page) {
 // Opens the page on the device (a desktop window unless named) and waits until the game runs;
 // `arrange(page)` first changes the page before its own scripts run. In the window the pictures
 // are judged pixel for pixel at the game's own size: the window is made as tall as shows the
-// canvas at exactly 1000 x 650. Returns the page.
+// canvas at exactly that size. Returns the page.
 export async function openGame(browser, url, { device, arrange = async () => {} } = {}) {
   const page = await (await newContext(browser, device)).newPage();
   page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
