@@ -225,11 +225,11 @@ export async function expectStreet(page) {
 // The sky under the sleigh's sack, where a dropped present falls in its first second (as on the
 // desktop), above the highest roof (y 250): a house passing there would count as a present.
 const PRESENT_AREA = [420, 150, 70, 100];
-const PRESENT_CHANGE = 600;
+export const PRESENT_CHANGE = 600;
 // Pictures are taken back to back for this long after the press: on a busy machine one picture
 // can take longer than the present's fall through the area.
-const PRESENT_WATCH_MS = 1500;
-const PICTURE_GAP_MS = 300;
+export const PRESENT_WATCH_MS = 1500;
+export const PICTURE_GAP_MS = 300;
 // Once the game draws, `press()` (Space, a tap) drops a present: it falls under the sleigh.
 // `page` may be a frame of a page. On a busy machine a browser may take longer for one picture
 // than the present takes to fall through the area, so a press whose present no picture caught is

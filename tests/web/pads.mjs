@@ -2,16 +2,14 @@
 // so each case replaces navigator.getGamepads before the page's scripts run and plugs in, presses
 // and unplugs pads of its own, as the Gamepad API shows real ones: the page reads them on each
 // animation frame. Prints PASS or FAIL with the reason; exit status 0 on PASS.
-import { Failure, countChanged, endState, expect, openGame, pictures, runCase, sleep, streetDrawn } from "./lib.mjs";
+import {
+  Failure, PICTURE_GAP_MS, PRESENT_CHANGE, PRESENT_WATCH_MS, countChanged, endState, expect, openGame, pictures, runCase,
+  sleep, streetDrawn,
+} from "./lib.mjs";
 
 // Just under the sleigh's sack, where a dropped present hangs for five steps and starts to fall:
 // nothing else passes there but snow and, seldom, an argue marker or a message's text.
 const FALL_AREA = [420, 150, 70, 50];
-const PRESENT_CHANGE = 600;
-// Pictures are taken back to back for this long after a press: on a busy machine one picture can
-// take longer than the present's fall through the area.
-const PRESENT_WATCH_MS = 1500;
-const PICTURE_GAP_MS = 300;
 // A busy machine slows the game down: a present may take longer to leave the area.
 const EMPTY_DEADLINE_MS = 30_000;
 const END_DEADLINE_MS = 30_000;
