@@ -109,6 +109,7 @@ export function lookAtPage() {
     turnNote: shown(document.getElementById("turn")),
     howShown: shown(how) && inside(box(how), view),
     fullscreenShown: !fullscreen.hidden && shown(fullscreen) && inside(box(fullscreen), view),
+    fullscreenInGame: inside(box(fullscreen), gameRoom),
     faults: [...new Set(faults)],
   };
 }
