@@ -22,6 +22,8 @@ export function lookAtPage() {
   const plain = ({ left, top, width, height }) => ({ left, top, width, height });
   const inside = (rect, room) => rect.left >= room.left - SLACK && rect.top >= room.top - SLACK &&
     rect.right <= room.right + SLACK && rect.bottom <= room.bottom + SLACK;
+  // Across its own box only: a line's letters may reach above and below a tight line height.
+  const within = (rect, room) => rect.left >= room.left - SLACK && rect.right <= room.right + SLACK;
   const overlaps = (a, b) => a.left < b.right - SLACK && b.left < a.right - SLACK && a.top < b.bottom - SLACK &&
     b.top < a.bottom - SLACK;
   const sameLine = (a, b) => Math.abs(a.top - b.top) < Math.min(a.height, b.height) / 2;
@@ -79,7 +81,7 @@ export function lookAtPage() {
       const rects = rectsOf(node, start, end);
       const where = `"${word[0]}" in ${name(own)}`;
       if (rects.some((rect) => !inside(rect, view))) faults.push(`${where} is cut by the window`);
-      else if (rects.some((rect) => !inside(rect, ownRoom))) faults.push(`${where} reaches out of its box`);
+      else if (rects.some((rect) => !within(rect, ownRoom))) faults.push(`${where} reaches out of its box`);
       const clip = clips.find(({ room }) => rects.some((rect) => !inside(rect, room)));
       if (clip) faults.push(`${where} is cut by ${name(clip.element)}`);
       if (underGame && rects.some((rect) => overlaps(rect, gameRoom))) faults.push(`${where} lies under the game`);
