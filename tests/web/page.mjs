@@ -50,8 +50,10 @@ function* windowsAcross() {
     for (let height = least[1]; height <= most[1]; height += step[1]) yield [width, height];
   }
 }
-// Near the game's own shape the how-to lies over the game until the first press.
+// Near the game's own shape the how-to lies over the game until the first press, in a window and
+// on a small phone held sideways, where a tap on it is one on the game.
 const OVER_THE_GAME = [1280, 800];
+const PHONE_OVER_THE_GAME = "iPhone SE landscape";
 const FULL_SCREEN_SHARE = 0.99;
 const END_DEADLINE_MS = 30_000;
 const CACHE_DEADLINE_MS = 120_000;
@@ -351,6 +353,15 @@ const CASES = {
     expect(!played.howShown, `${where}: the how-to still lies over the game`);
     expect(played.fullscreenShown && played.fullscreenInGame, `${where}: the full-screen control is not in the game's corner`);
     expect(played.faults.length === 0, `${where}: ${played.faults.join("; ")}`);
+
+    const phone = await (await newContext(browser, PHONE_OVER_THE_GAME)).newPage();
+    await phone.goto(url);
+    await gameRuns(phone);
+    const how = await phone.locator(".how").boundingBox();
+    await phone.touchscreen.tap(how.x + how.width / 2, how.y + how.height / 2);
+    const tapped = await phone.waitForFunction(() => "played" in document.documentElement.dataset, null,
+      { polling: LOOK_GAP_MS, timeout: INPUT_DEADLINE_MS }).then(() => true, () => false);
+    expect(tapped, `${PHONE_OVER_THE_GAME}: a tap on the how-to over the game did not reach the game`);
   },
 
   // "Vollbild" puts the game on the whole screen. After full screen, the auto-repeat of the
