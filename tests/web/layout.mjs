@@ -52,6 +52,7 @@ export function lookAtPage() {
     }
     return rooms;
   };
+  // The nearest ancestor given a place in the stacking order (a z-index), or null.
   const stackedAbove = (element) => {
     let at = element;
     while (at && getComputedStyle(at).zIndex === "auto") at = at.parentElement;
