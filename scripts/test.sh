@@ -47,7 +47,7 @@ need_display() {
 }
 
 build_test_preset() {
-    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev
+    need_packages "${BUILD_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" libbenchmark-dev libx11-dev
     cmake --preset test >/dev/null
     cmake --build --preset test -j"$jobs"
 }
@@ -70,7 +70,7 @@ part_unit() {
 
 part_asan() {
     section "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev
+    need_packages "${BUILD_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}"
     need_display
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j"$jobs"
