@@ -1,0 +1,51 @@
+# Clean Debian 12 trees made by mmdebstrap from the Debian mirror this machine's apt uses, kept
+# as tarballs in the per-user cache, one for each list of packages. Sourced after packages.sh by
+# scripts/build-offline.sh, scripts/piuparts.sh and the release's test.
+
+CHROOT_SUITE=bookworm
+CHROOT_CACHE="${XDG_CACHE_HOME:-$HOME/.cache}/schlittenpost/chroots"
+# mmdebstrap fetches a few hundred packages; a slow mirror may take minutes.
+CHROOT_MAKE_SECONDS=1200
+
+# The Debian mirror that serves this machine's apt the suite's main component.
+debian_mirror() {
+    local mirror
+    mirror="$(apt-get indextargets --format '$(SITE)' 'Identifier: Packages' \
+        "Release: $CHROOT_SUITE" 'Component: main' | head -n 1)"
+    [ -n "$mirror" ] || { echo "apt knows no mirror of Debian $CHROOT_SUITE main" >&2; return 1; }
+    echo "$mirror"
+}
+
+# Why chroots cannot be made here; nothing when they can. mmdebstrap's root mode and the
+# offline build need root and mount and network namespaces.
+chroots_impossible() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "making and entering chroots needs root"
+    elif ! unshare --net --mount --fork true 2>/dev/null; then
+        echo "no network and mount namespaces here (unshare --net --mount fails)"
+    elif ! command -v mmdebstrap >/dev/null && ! apt-cache show mmdebstrap >/dev/null 2>&1; then
+        echo "apt has no mmdebstrap"
+    fi
+}
+
+# Prints the cached tarball of a Debian tree holding the packages named after FORMAT (tar or
+# tar.gz), made first when the cache lacks it. Its name is keyed by the suite, the mirror and
+# the sorted list, so another list makes another tarball and the same list reuses it.
+chroot_tarball() {
+    local format="$1" mirror list key tarball
+    shift
+    need_packages mmdebstrap
+    mirror="$(debian_mirror)"
+    list="$(printf '%s\n' "$@" | LC_ALL=C sort -u | paste -sd, -)"
+    key="$(printf '%s\n' "$CHROOT_SUITE" "$mirror" "$list" | sha256sum | cut -c 1-16)"
+    tarball="$CHROOT_CACHE/$CHROOT_SUITE-$key.$format"
+    if [ ! -f "$tarball" ]; then
+        mkdir -p "$CHROOT_CACHE"
+        echo "making $tarball: Debian $CHROOT_SUITE from $mirror with ${list:-no package more}" >&2
+        timeout "$CHROOT_MAKE_SECONDS" mmdebstrap --quiet --variant=apt ${list:+--include="$list"} \
+            "$CHROOT_SUITE" "$tarball.part.$format" "$mirror" >&2 ||
+            { rm -f "$tarball.part.$format"; return 1; }
+        mv "$tarball.part.$format" "$tarball"
+    fi
+    echo "$tarball"
+}
