@@ -16,6 +16,14 @@ debian_mirror() {
     echo "$mirror"
 }
 
+# The sources.list lines of every Debian suite of the release that this machine's apt uses
+# (the suite, its updates and its security updates), so that a chroot gets the same versions
+# of the compiler and the libraries as this machine.
+debian_sources() {
+    apt-get indextargets --format 'deb $(SITE) $(RELEASE) $(COMPONENT)' 'Identifier: Packages' \
+        'Origin: Debian' 'Component: main' | grep -E " $CHROOT_SUITE(-[a-z]+)? " | LC_ALL=C sort -u
+}
+
 # Why chroots cannot be made here; nothing when they can. mmdebstrap's root mode and the
 # offline build need root and mount and network namespaces.
 chroots_impossible() {
@@ -29,21 +37,25 @@ chroots_impossible() {
 }
 
 # Prints the cached tarball of a Debian tree holding the packages named after FORMAT (tar or
-# tar.gz), made first when the cache lacks it. Its name is keyed by the suite, the mirror and
+# tar.gz), made first when the cache lacks it. Its name is keyed by the suite, the sources and
 # the sorted list, so another list makes another tarball and the same list reuses it.
 chroot_tarball() {
-    local format="$1" mirror list key tarball
+    local format="$1" sources list key tarball
     shift
     need_packages mmdebstrap
-    mirror="$(debian_mirror)"
+    sources="$(debian_sources)"
+    [ -n "$sources" ] || { echo "apt knows no mirror of Debian $CHROOT_SUITE" >&2; return 1; }
     list="$(printf '%s\n' "$@" | LC_ALL=C sort -u | paste -sd, -)"
-    key="$(printf '%s\n' "$CHROOT_SUITE" "$mirror" "$list" | sha256sum | cut -c 1-16)"
+    key="$(printf '%s\n' "$CHROOT_SUITE" "$sources" "$list" | sha256sum | cut -c 1-16)"
     tarball="$CHROOT_CACHE/$CHROOT_SUITE-$key.$format"
     if [ ! -f "$tarball" ]; then
         mkdir -p "$CHROOT_CACHE"
-        echo "making $tarball: Debian $CHROOT_SUITE from $mirror with ${list:-no package more}" >&2
+        echo "making $tarball: Debian $CHROOT_SUITE with ${list:-no package more}, from:" \
+            "$sources" >&2
+        local lines=()
+        mapfile -t lines <<<"$sources"
         timeout "$CHROOT_MAKE_SECONDS" mmdebstrap --quiet --variant=apt ${list:+--include="$list"} \
-            "$CHROOT_SUITE" "$tarball.part.$format" "$mirror" >&2 ||
+            "$CHROOT_SUITE" "$tarball.part.$format" "${lines[@]}" >&2 ||
             { rm -f "$tarball.part.$format"; return 1; }
         mv "$tarball.part.$format" "$tarball"
     fi
