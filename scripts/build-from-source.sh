@@ -103,8 +103,8 @@ play_installed() {
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" || status=$?
     [ "$(wc -l <"$frames")" -gt 1 ] ||
-        fail "the game installed under $prefix did not play (status $status, $(wc -l <"$frames")" \
-            "frames in $START_SECONDS s): $(cat "$OUT/game.log")"
+        fail "the game installed under $prefix did not play: it showed $(wc -l <"$frames")" \
+            "frames and ended with status $status: $(cat "$OUT/game.log")"
     [ "$status" -eq 0 ] || fail "the game installed under $prefix ended with status $status"
     echo "the game installed under $prefix played $(wc -l <"$frames") frames headless and ended" \
         "with status 0"
