@@ -2,8 +2,9 @@
 # Builds the tree as a distribution's packager does, with only the declared build dependencies
 # installed (scripts/lib/packages.sh: BUILD_PACKAGES, UNIT_TEST_PACKAGES) and nothing fetched:
 #     scripts/build-from-source.sh OUT
-#   1. the unit tests: cmake --preset test, its build, ctest --preset unit (the tests that need
-#      a display or the PNG test data skip);
+#   1. the unit tests, configured as a packager does, with CMake's own options and no preset
+#      (PACKAGER_OPTIONS), in build/packager/: the tests that need a display or the PNG test
+#      data skip;
 #   2. the .deb: cmake --preset release-linux and its build, copied into OUT;
 #   3. cmake --install into OUT/dest-usr with the prefix /usr, whose files must be the .deb's,
 #      with the same modes and links, and into OUT/dest-opt-sp with the prefix /opt/sp;
@@ -19,6 +20,10 @@ PREFIXES=(/usr /opt/sp)
 START_SECONDS=60
 PLAY_SECONDS=1
 RELEASE_BUILD="$root/build/release-linux"
+PACKAGER_BUILD="$root/build/packager"
+# The benchmarks are on by default and need Google Benchmark, which is no build dependency.
+PACKAGER_OPTIONS=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+    -DSCHLITTENPOST_BENCH=OFF)
 
 fail() {
     echo "FAIL: $*"
@@ -39,10 +44,10 @@ $(tail -n 25 "$OUT/$name.log")"
 }
 
 unit_tests() {
-    step "unit tests (preset test)"
-    logged configure-test cmake --preset test
-    logged build-test cmake --build --preset test -j "$JOBS"
-    logged unit ctest --preset unit -j "$JOBS"
+    step "unit tests (cmake ${PACKAGER_OPTIONS[*]})"
+    logged configure-packager cmake -S "$root" -B "$PACKAGER_BUILD" "${PACKAGER_OPTIONS[@]}"
+    logged build-packager cmake --build "$PACKAGER_BUILD" -j "$JOBS"
+    logged unit ctest --test-dir "$PACKAGER_BUILD" -L unit -j "$JOBS" --output-on-failure
     grep -E 'tests passed|tests failed' "$OUT/unit.log"
     echo "skipped: $(grep -c '(Skipped)$' "$OUT/unit.log" || true)" \
         "(no display: the opengl/ drawing tests; no test data: the PngSuite and crasher files)"
