@@ -26,7 +26,8 @@ usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI 
   e2e       the end-to-end tests: the real program in a real window under Xvfb
   web       the browser build: the unit tests under node, the page in chromium, firefox, WebKit
   windows   the Windows build: the .exe's imports, unit and end-to-end tests under Wine
-  release   scripts/release.sh twice, in two clones of the commit: the same bytes both times
+  release   scripts/release.sh twice, in two clones of the commit: the same bytes both times;
+            the source tarball built offline in a clean chroot, piuparts on the .deb
   native    unit, asan, valgrind and e2e
 USAGE
 }
@@ -101,7 +102,7 @@ part_windows() {
 }
 
 part_release() {
-    section "Releases: two of one commit, in two clones, give the same bytes"
+    section "Releases: the same bytes twice; the source built offline; piuparts"
     test_release
 }
 
