@@ -50,14 +50,14 @@ chroot_tarball() {
     tarball="$CHROOT_CACHE/$CHROOT_SUITE-$key.$format"
     if [ ! -f "$tarball" ]; then
         mkdir -p "$CHROOT_CACHE"
-        echo "making $tarball: Debian $CHROOT_SUITE with ${list:-no package more}, from:" \
-            "$sources" >&2
-        local lines=()
+        echo "making $tarball: Debian $CHROOT_SUITE with ${list:-no package more}, from" \
+            "$(sed -z 's/\n/; /g' <<<"$sources")" >&2
+        # A name of its own until it is whole: another run may be making the same one.
+        local lines=() part="$tarball.$$.part.$format"
         mapfile -t lines <<<"$sources"
         timeout "$CHROOT_MAKE_SECONDS" mmdebstrap --quiet --variant=apt ${list:+--include="$list"} \
-            "$CHROOT_SUITE" "$tarball.part.$format" "${lines[@]}" >&2 ||
-            { rm -f "$tarball.part.$format"; return 1; }
-        mv "$tarball.part.$format" "$tarball"
+            "$CHROOT_SUITE" "$part" "${lines[@]}" >&2 || { rm -f "$part"; return 1; }
+        mv "$part" "$tarball"
     fi
     echo "$tarball"
 }
