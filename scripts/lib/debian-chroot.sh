@@ -51,7 +51,7 @@ chroot_tarball() {
     if [ ! -f "$tarball" ]; then
         mkdir -p "$CHROOT_CACHE"
         echo "making $tarball: Debian $CHROOT_SUITE with ${list:-no package more}, from" \
-            "$(sed -z 's/\n/; /g' <<<"$sources")" >&2
+            "$(paste -sd ';' <<<"$sources" | sed 's/;/; /g')" >&2
         # A name of its own until it is whole: another run may be making the same one.
         local lines=() part="$tarball.$$.part.$format"
         mapfile -t lines <<<"$sources"
