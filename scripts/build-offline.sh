@@ -54,14 +54,16 @@ make_tree() {
 # In namespaces of their own for the network (nothing but a loopback that is down), the mounts
 # (/proc and /dev for the chroot vanish with them) and the processes; the environment emptied.
 build_inside() {
-    local source
-    source="$(tar -tzf "$TARBALL" | head -n 1)"
+    local folder
+    folder="$(tar -tzf "$TARBALL" | awk 'NR == 1')"
     timeout "$BUILD_SECONDS" unshare --net --mount --pid --fork --mount-proc="$tree/proc" \
         bash -c 'mount --rbind /dev "$1/dev" && exec chroot "$@"' _ "$tree" \
         env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
         CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-        bash -c 'echo "network inside: $(awk "NR > 2 { printf \"%s \", \$1 }" /proc/net/dev)" &&
-            exec bash "$1/scripts/build-from-source.sh" "$2"' _ "$INSIDE/${source%/}" "$INSIDE_OUT"
+        bash -c 'links="$(awk "NR > 2 { printf \"%s \", \$1 }" /proc/net/dev)" &&
+            echo "network inside: $links" &&
+            { [ "$links" = "lo: " ] || { echo "FAIL: the network is not cut off"; exit 1; }; } &&
+            exec bash "$1/scripts/build-from-source.sh" "$2"' _ "$INSIDE/${folder%/}" "$INSIDE_OUT"
 }
 
 tree="$(mktemp -d "${TMPDIR:-/var/tmp}/schlittenpost-chroot.XXXXXX")"
