@@ -26,7 +26,8 @@ usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI 
   e2e       the end-to-end tests: the real program in a real window under Xvfb
   web       the browser build: the unit tests under node, the page in chromium, firefox, WebKit
   windows   the Windows build: the .exe's imports, unit and end-to-end tests under Wine
-  release   scripts/release.sh twice, in two clones of the commit: the same bytes both times
+  release   scripts/release.sh twice, in two clones of the commit: the same bytes both times;
+            the source tarball built offline in a clean chroot, piuparts on the .deb
   native    unit, asan, valgrind and e2e
 USAGE
 }
@@ -47,7 +48,7 @@ need_display() {
 }
 
 build_test_preset() {
-    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev
+    need_packages "${BUILD_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" libbenchmark-dev libx11-dev
     cmake --preset test >/dev/null
     cmake --build --preset test -j"$jobs"
 }
@@ -70,7 +71,7 @@ part_unit() {
 
 part_asan() {
     section "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev
+    need_packages "${BUILD_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}"
     need_display
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j"$jobs"
@@ -101,7 +102,7 @@ part_windows() {
 }
 
 part_release() {
-    section "Releases: two of one commit, in two clones, give the same bytes"
+    section "Releases: the same bytes twice; the source built offline; piuparts"
     test_release
 }
 

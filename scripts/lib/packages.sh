@@ -25,7 +25,12 @@ need_packages() {
         --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+# What building the game needs, and what its unit tests add: a source release declares these two
+# lists as its build dependencies, and its offline build runs in a chroot of exactly these
+# (scripts/build-offline.sh). cpack's .deb asks file which of the program's files are programs
+# before dpkg-shlibdeps derives their dependencies.
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev file)
+UNIT_TEST_PACKAGES=(libgtest-dev)
 # The browser build: emscripten, node for the wasm tests and the browser tests' driver; ImageMagick
 # makes the still of the street the page shows while the game loads, zip packs the site.
 WEB_PACKAGES=(emscripten nodejs cmake pkg-config imagemagick zip)
