@@ -12,6 +12,7 @@
 #include "effects/snowflake.h"
 #include "platform/drawing/graphics.h"
 #include "platform/testing.h"
+#include "scene/scene.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
 #include "shell/screen.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr std::uint64_t SEED = 20241224;
 // Space once a second, as scripts/bench.sh presses it.
-constexpr int STEPS_PER_PRESS = Program::STEPS_PER_SECOND;
+constexpr int STEPS_PER_PRESS = Scene::STEPS_PER_SECOND;
 // A typical scene: at least this many steps for a street of houses, presents and their messages,
 // then on until a house with bad kids shows its markers.
 constexpr int SCENE_STEPS = 400;

@@ -18,6 +18,7 @@
 #include "platform/pictures/picture.h"
 #include "platform/random.h"
 #include "platform/testing.h"
+#include "scene/scene.h"
 #include "shell/player_state.h"
 #include "shell/program.h"
 #include "shell/screen.h"
@@ -55,7 +56,7 @@ class WorldTest : public ::testing::Test {
     // A window-sized surface whose pixels the test reads back, cleared to black.
     static void openOffscreen() {
         PlatformTesting::useTarget(PlatformTesting::Target::OFFSCREEN);
-        Graphics::openWindow("test", TScreen::WIDTH, TScreen::HEIGHT);
+        Graphics::openWindow("test", Scene::WIDTH, Scene::HEIGHT);
         Graphics::cls();
     }
 

@@ -19,8 +19,8 @@ set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTO
 # The window's size and the sleigh's place, as the game's headers give them, for the page, the
 # still of the street, the tests' pages and the bench's floor.
 include(${CMAKE_SOURCE_DIR}/cmake/cpp_constant.cmake)
-cpp_constant(SCREEN_WIDTH shell/screen.h WIDTH)
-cpp_constant(SCREEN_HEIGHT shell/screen.h HEIGHT)
+cpp_constant(SCREEN_WIDTH scene/scene.h WIDTH)
+cpp_constant(SCREEN_HEIGHT scene/scene.h HEIGHT)
 cpp_constant(SLEIGH_X world/sleigh.h x)
 cpp_constant(SLEIGH_Y world/sleigh.h y)
 
