@@ -13,12 +13,12 @@
 #include "platform/drawing/graphics.h"
 #include "platform/testing.h"
 #include "scene/scene.h"
-#include "shell/player_state.h"
 #include "shell/program.h"
 #include "shell/screen.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
+#include "world/player_state.h"
 #include "world/present.h"
 
 namespace {

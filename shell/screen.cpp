@@ -5,12 +5,16 @@
 #include "effects/message.h"
 #include "effects/snowflake.h"
 #include "platform/platform.h"
-#include "shell/player_state.h"
 #include "world/argue.h"
 #include "world/house.h"
+#include "world/player_state.h"
 #include "world/present.h"
 
 TScreen* gameScreen = nullptr;
+
+void startGameOver() {
+    gameScreen->stopGame();
+}
 
 namespace {
 constexpr const char* TITLE = "Schlittenpost";

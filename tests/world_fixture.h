@@ -19,13 +19,13 @@
 #include "platform/random.h"
 #include "platform/testing.h"
 #include "scene/scene.h"
-#include "shell/player_state.h"
 #include "shell/program.h"
 #include "shell/screen.h"
 #include "shell/world.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
+#include "world/player_state.h"
 #include "world/present.h"
 
 // The kinds keep their objects in type-wide lists: every test starts from an empty world and

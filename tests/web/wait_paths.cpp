@@ -4,8 +4,8 @@
 // the page stops with an error when such a wait is reached through a function that ASYNCIFY left
 // out (platform/web/web.cmake); tests/web/wait_paths.mjs wants it to end normally.
 
-#include "shell/player_state.h"
 #include "tests/harness.h"
+#include "world/player_state.h"
 
 namespace {
 constexpr std::uint64_t SEED = 3;

@@ -32,3 +32,8 @@ class TPlayerState {
    private:
     static constexpr float SECONDS_PER_STEP = 1.0f / Scene::STEPS_PER_SECOND;
 };
+
+// The game screen's game over (gameScreen->stopGame()), which the player state starts when the
+// play time is used up; never returns. The shell defines it beside the screen
+// (shell/screen.cpp), so that the world needs to know no more of the shell than this.
+[[noreturn]] void startGameOver();
