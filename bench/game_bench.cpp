@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "bench/allocation_counter.h"
 #include "effects/message.h"
 #include "effects/snowflake.h"
 #include "platform/drawing/graphics.h"
@@ -15,6 +14,7 @@
 #include "scene/scene.h"
 #include "shell/program.h"
 #include "shell/screen.h"
+#include "tests/allocation_counter.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
