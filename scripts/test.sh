@@ -19,7 +19,8 @@ usage() {
     cat <<'USAGE'
 usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI runs it
 
-  format    every C++ and C file of the tree as .clang-format wants it (Debian's clang-format 14)
+  format    every C++ and C file of the tree as .clang-format wants it (Debian's clang-format 14),
+            and the folders including one another one way (scripts/include-order.sh)
   unit      the unit tests through CTest (build/test/), also on SDL's OpenGL renderer
   asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
   valgrind  a whole headless game under valgrind's memcheck
@@ -58,6 +59,8 @@ part_format() {
     section "The format of every C++ and C file"
     need_packages clang-format
     git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror || failed=1
+    section "The folders' includes, one way"
+    "$root/scripts/include-order.sh" || failed=1
 }
 
 part_unit() {
