@@ -1,4 +1,4 @@
-// The floor for scripts/bench.sh: a bare SDL program with a window of the game's size that only
+// The floor for bench/linux.sh: a bare SDL program with a window of the game's size that only
 // clears and presents at the game's step rate, with the cheapest presentation SDL has on a machine
 // without a GPU (its software renderer, straight into the window's framebuffer). It logs every
 // presented frame to SCHLITTENPOST_BENCH_LOG through the game's frame log, and ends on SIGTERM.

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr std::uint64_t SEED = 20241224;
-// Space once a second, as scripts/bench.sh presses it.
+// Space once a second, as bench/linux.sh presses it.
 constexpr int STEPS_PER_PRESS = Scene::STEPS_PER_SECOND;
 // A typical scene: at least this many steps for a street of houses, presents and their messages,
 // then on until a house with bad kids shows its markers.

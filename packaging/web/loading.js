@@ -2,7 +2,7 @@
 // worker (loader.js) with the canvas, shows the progress and tells the player when the game has
 // ended or cannot start. The messages are those of contract.js. The page's script, page.js, is
 // contract.js, this file, input.js, pads.js, fullscreen.js and app.js in one
-// (platform/web/web.cmake).
+// (cmake/web/web.cmake).
 "use strict";
 
 const BUILD = document.documentElement.dataset.build;

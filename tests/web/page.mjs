@@ -110,7 +110,7 @@ function expectWholeGameInView(look, where) {
 
 function stampNewBuild(site) {
   return promisify(execFile)("cmake", [`-DSITE=${site}`, `-DPAGE=${join(ROOT, "packaging", "web")}`, "-P",
-    join(ROOT, "platform", "web", "stamp_site.cmake")], { timeout: CALL_TIMEOUT_MS });
+    join(ROOT, "cmake", "web", "stamp_site.cmake")], { timeout: CALL_TIMEOUT_MS });
 }
 
 // Whether the still of the street has arrived whole and can be shown.

@@ -21,7 +21,7 @@ async function main() {
     console.log(`the program ended: ${outcome}`);
     const passed = outcome === "exit 0";
     console.log(passed ? "PASS" : "FAIL: the game did not end normally (a wait reached through a " +
-      "function ASYNCIFY left out, platform/web/web.cmake, stops the page at \"unreachable\")");
+      "function ASYNCIFY left out, cmake/web/web.cmake, stops the page at \"unreachable\")");
     return passed ? 0 : 1;
   } finally {
     await browser.close();

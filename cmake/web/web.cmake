@@ -105,7 +105,7 @@ add_custom_command(OUTPUT ${STILL}
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES} ${STILL})
 add_dependencies(schlittenpost web_page)
 
-# The bench's floor (bench/web/floor.html, scripts/bench-web.sh) hands frames of the window's size.
+# The bench's floor (bench/web/floor.html, bench/web.sh) hands frames of the window's size.
 configure_file(${CMAKE_SOURCE_DIR}/bench/web/floor.html ${CMAKE_BINARY_DIR}/floor/floor.html @ONLY)
 
 # The page and the service worker name the build they belong to, a digest of the whole site:

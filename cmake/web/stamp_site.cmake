@@ -9,8 +9,8 @@
 
 # A token such as "@SCREEN_WIDTH@" is text to find, not the variable of that name.
 cmake_policy(SET CMP0053 NEW)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/version.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/cpp_constant.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cpp_constant.cmake)
 cpp_constant(SCREEN_WIDTH scene/scene.h WIDTH)
 cpp_constant(SCREEN_HEIGHT scene/scene.h HEIGHT)
 set(GENERATED index.html sw.js)

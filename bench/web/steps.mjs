@@ -1,5 +1,5 @@
 // Figures of the web build in headless chromium:
-//   node bench.mjs SITE_FOLDER FLOOR_FOLDER [RUNS] [SECONDS]
+//   node bench/web/steps.mjs SITE_FOLDER FLOOR_FOLDER [RUNS] [SECONDS]
 // Each run gives every subject SECONDS (60) of play in a fresh browser, the subjects taken in
 // turn so that a busy machine weighs on all of them alike, with Space pressed once a second:
 //   game           the game in its worker on SDL's software renderer, drawing into the canvas's
@@ -39,7 +39,7 @@ import { readFileSync, readdirSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { loadavg } from "node:os";
 import { join } from "node:path";
-import { CALL_TIMEOUT_MS, gameScope, launch, serve, sleep } from "./lib.mjs";
+import { CALL_TIMEOUT_MS, gameScope, launch, serve, sleep } from "../../tests/web/lib.mjs";
 
 const SUBJECTS = {
   game: { page: "site", query: "?framelog" },
