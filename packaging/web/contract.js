@@ -1,7 +1,8 @@
 // The whole conversation between the page (loading.js, input.js, pads.js) and the game's worker
 // (loader.js), and what the loader and the game's C++ (platform/web) share. Both sides have it
-// before their own code: the page's script begins with it, the loader imports it. web.cmake reads PAGE_EXPORTS from here; tests/web/contract.mjs and the wasm unit
-// tests check the C++ against the rest.
+// before their own code: the page's script begins with it, the loader imports it. web.cmake reads
+// PAGE_EXPORTS from here; tests/web/contract.mjs and the wasm unit tests check the C++ against the
+// rest.
 "use strict";
 
 // Every message is an object: { type, ...fields }, with the fields listed under its type.

@@ -76,7 +76,8 @@ async function fetchFile(name, given, signal) {
   } catch {
     throw new LoadFailure("keine Verbindung zum Server");
   }
-  if (!response.ok) throw new LoadFailure(`der Server antwortet ${response.status} ${response.statusText}`.trim());
+  if (!response.ok)
+    throw new LoadFailure(`der Server antwortet ${response.status} ${response.statusText}`.trim());
   return response;
 }
 
@@ -98,7 +99,9 @@ async function readWhole(response, size, watch, told) {
 // its whole bytes: the browser then compiles it off this thread.
 function compiled(bytes) {
   return WebAssembly.compile(bytes).catch((error) => {
-    throw error instanceof WebAssembly.CompileError ? new LoadFailure(`die Datei ist beschädigt (${error.message})`) : error;
+    throw error instanceof WebAssembly.CompileError
+      ? new LoadFailure(`die Datei ist beschädigt (${error.message})`)
+      : error;
   });
 }
 
@@ -138,8 +141,10 @@ function gameModule(given, { pictures, wasm }, game) {
     showErrorDialog: (title, message) => tell("dialog", { title, message }),
     preRun: [() => Object.assign(Module.ENV, given.env)],
     instantiateWasm: (imports, receiveInstance) => {
-      WebAssembly.instantiate(wasm, imports)
-        .then((instance) => receiveInstance(instance, wasm), (error) => tell("fail", { reason: error.message }));
+      WebAssembly.instantiate(wasm, imports).then(
+        (instance) => receiveInstance(instance, wasm),
+        (error) => tell("fail", { reason: error.message }),
+      );
       return {};
     },
     onRuntimeInitialized: () => {
@@ -172,7 +177,10 @@ function runScript(Module, script) {
 const game = { running: false };
 onmessage = reader(TO_GAME, {
   start(given) {
-    loadFiles(given).then((files) => runScript(gameModule(given, files, game), files.script), () => {});
+    loadFiles(given).then(
+      (files) => runScript(gameModule(given, files, game), files.script),
+      () => {},
+    );
   },
   key: ({ code, down, repeat }) => game.running && self.Module._pageKey(code, down, repeat),
   pad: ({ pad, button, down }) => game.running && self.Module._pagePad(pad, button, down),

@@ -8,7 +8,11 @@
 const BUILD = document.documentElement.dataset.build;
 // Bytes of each file of this build, to show the progress and to know a whole file.
 const SIZES = JSON.parse(document.documentElement.dataset.sizes);
-const GAME_FILES = { script: "schlittenpost.js", wasm: "schlittenpost.wasm", data: "schlittenpost.data" };
+const GAME_FILES = {
+  script: "schlittenpost.js",
+  wasm: "schlittenpost.wasm",
+  data: "schlittenpost.data",
+};
 const LOADER = "loader.js";
 const UNCAUGHT = /^Uncaught (Error: )?/;
 // A download that receives nothing for this long has stalled: say so rather than wait for ever.
@@ -21,13 +25,21 @@ const STILL_WAIT_MS = 3000;
 // What the game needs of the browser: [whether the browser has it, what the player reads when
 // it lacks it: what and which browsers have it].
 const NEEDS = [
-  [() => typeof WebAssembly === "object",
-    "Diesem Browser fehlt WebAssembly, und das Spiel braucht es. Chrome, Edge, Firefox und Safari haben es seit 2017."],
-  [() => typeof Worker === "function",
-    "Diesem Browser fehlen Web Worker, und das Spiel braucht sie. Alle gängigen Browser haben sie seit 2012."],
-  [() => typeof canvas.transferControlToOffscreen === "function" && typeof OffscreenCanvas === "function",
+  [
+    () => typeof WebAssembly === "object",
+    "Diesem Browser fehlt WebAssembly, und das Spiel braucht es. Chrome, Edge, Firefox und Safari haben es seit 2017.",
+  ],
+  [
+    () => typeof Worker === "function",
+    "Diesem Browser fehlen Web Worker, und das Spiel braucht sie. Alle gängigen Browser haben sie seit 2012.",
+  ],
+  [
+    () =>
+      typeof canvas.transferControlToOffscreen === "function" &&
+      typeof OffscreenCanvas === "function",
     "Diesem Browser fehlt OffscreenCanvas, und das Spiel braucht es. Chrome und Edge haben es ab Version 69, " +
-    "Firefox ab 105, Safari ab 16.4 (auf iPhone und iPad mit iOS 16.4)."],
+      "Firefox ab 105, Safari ab 16.4 (auf iPhone und iPad mit iOS 16.4).",
+  ],
 ];
 const UPDATE_HINT = "Mit einem aktuellen Browser läuft das Spiel.";
 
@@ -42,7 +54,8 @@ function isOver() {
 }
 
 function show(id) {
-  for (const panel of document.querySelectorAll(".panel")) panel.classList.toggle("shown", panel.id === id);
+  for (const panel of document.querySelectorAll(".panel"))
+    panel.classList.toggle("shown", panel.id === id);
 }
 
 function fail(reason) {
@@ -56,7 +69,8 @@ function end(status) {
   if (isOver()) return;
   const state = status === 0 ? "ended" : "failed";
   const reason = document.getElementById("reason");
-  if (status !== 0 && !reason.textContent) reason.textContent = errorLines.join("\n") || `Fehler ${status}`;
+  if (status !== 0 && !reason.textContent)
+    reason.textContent = errorLines.join("\n") || `Fehler ${status}`;
   document.body.dataset.state = state;
   show(state);
   document.querySelector(`#${state} button`).focus();
@@ -122,17 +136,27 @@ function startGame() {
   // An error event with no message is the loader that could not be fetched; the loader's own
   // error reads "Uncaught Error: ..." in the page.
   worker.onerror = (event) => {
-    if (!game.started) fail((event.message ?? "").replace(UNCAUGHT, "") || `${LOADER} konnte nicht geladen werden.`);
+    if (!game.started)
+      fail((event.message ?? "").replace(UNCAUGHT, "") || `${LOADER} konnte nicht geladen werden.`);
   };
   const offscreen = canvas.transferControlToOffscreen();
-  const start = letter(TO_GAME, "start", { canvas: offscreen, files: GAME_FILES, sizes: SIZES, build: BUILD,
-    base: document.baseURI, stallMs: STALL_MS, env: measuringEnv() });
+  const start = letter(TO_GAME, "start", {
+    canvas: offscreen,
+    files: GAME_FILES,
+    sizes: SIZES,
+    build: BUILD,
+    base: document.baseURI,
+    stallMs: STALL_MS,
+    env: measuringEnv(),
+  });
   worker.postMessage(start, [offscreen]);
 }
 
 // A measuring aid for the bench: ?framelog has the game write when it presents each frame.
 function measuringEnv() {
-  return new URLSearchParams(location.search).has("framelog") ? { SCHLITTENPOST_BENCH_LOG: "/frames.log" } : {};
+  return new URLSearchParams(location.search).has("framelog")
+    ? { SCHLITTENPOST_BENCH_LOG: "/frames.log" }
+    : {};
 }
 
 // The first thing the game needs that the browser lacks, in the player's words, or null.
@@ -151,7 +175,10 @@ function loadGame() {
 // The still of the street comes first: beside the game's megabyte it would reach a slow line's
 // player late. The game's files follow once it is decoded, has failed, or is slow.
 function stillShown() {
-  const decoded = document.getElementById("still").decode().catch(() => {});
+  const decoded = document
+    .getElementById("still")
+    .decode()
+    .catch(() => {});
   return Promise.race([decoded, new Promise((done) => setTimeout(done, STILL_WAIT_MS))]);
 }
 

@@ -31,9 +31,19 @@ export const CALL_TIMEOUT_MS = 60_000;
 // Headless chromium with nothing that talks to the network. The game draws on the CPU and hands
 // the canvas its frames: the canvas, the raster and the compositing are the browser's software
 // ones, with no GPU to ask for.
-export const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run"];
-const LAUNCH_OPTIONS = { executablePath: CHROMIUM, headless: true, timeout: CALL_TIMEOUT_MS, args: CHROMIUM_ARGS };
+export const CHROMIUM_ARGS = [
+  "--no-sandbox",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];
+const LAUNCH_OPTIONS = {
+  executablePath: CHROMIUM,
+  headless: true,
+  timeout: CALL_TIMEOUT_MS,
+  args: CHROMIUM_ARGS,
+};
 
 // playwright-core gives every launch a fresh profile, which chromium treats as incognito.
 export function launch() {
@@ -63,7 +73,9 @@ const WIDE_VIEWPORT = { width: 1400, height: 700 };
 // A context like the named device of playwright-core's list (chromium drives them all), or a
 // desktop window.
 export async function newContext(browser, device, options = {}) {
-  const { defaultBrowserType, ...emulation } = device ? devices[device] : { viewport: WIDE_VIEWPORT };
+  const { defaultBrowserType, ...emulation } = device
+    ? devices[device]
+    : { viewport: WIDE_VIEWPORT };
   const context = await browser.newContext({ ...emulation, ...options });
   context.setDefaultTimeout(CALL_TIMEOUT_MS);
   return context;
@@ -94,7 +106,9 @@ async function showCanvasAtGameSize(page) {
   await page.setViewportSize({ width, height: Math.round(height + HEIGHT - shown.height) });
   const fitted = await canvas.boundingBox();
   if (fitted.width !== WIDTH || fitted.height !== HEIGHT) {
-    throw new Error(`the canvas shows at ${fitted.width} x ${fitted.height}, not at the game's size`);
+    throw new Error(
+      `the canvas shows at ${fitted.width} x ${fitted.height}, not at the game's size`,
+    );
   }
 }
 
@@ -107,7 +121,8 @@ export function gameScope(page) {
 
 // Resolves to the page's end state ("ended" or "failed") once it has one.
 export function endState(page, timeout) {
-  return page.waitForFunction(() => document.body.dataset.state, null, { timeout, polling: 100 })
+  return page
+    .waitForFunction(() => document.body.dataset.state, null, { timeout, polling: 100 })
     .then((handle) => handle.jsonValue());
 }
 
@@ -164,8 +179,11 @@ const CLEAR_DIFFERENCE = 0.15 * 255;
 export function countChanged(before, after, rect) {
   let n = 0;
   for (const i of pixels(before, rect)) {
-    const a = before.rgba, b = after.rgba;
-    const distance = Math.sqrt(((a[i] - b[i]) ** 2 + (a[i + 1] - b[i + 1]) ** 2 + (a[i + 2] - b[i + 2]) ** 2) / 3);
+    const a = before.rgba,
+      b = after.rgba;
+    const distance = Math.sqrt(
+      ((a[i] - b[i]) ** 2 + (a[i + 1] - b[i + 1]) ** 2 + (a[i + 2] - b[i + 2]) ** 2) / 3,
+    );
     if (distance > CLEAR_DIFFERENCE) n++;
   }
   return inGamePixels(before, n);
@@ -244,8 +262,10 @@ export async function presentFalls(page, press) {
     await press();
     const after = await pictures(page, { forMs: PRESENT_WATCH_MS });
     most = Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
-    console.log(`press ${tries}: pixels changed under the sleigh: at most ${Math.round(most)} in ` +
-      `${after.length} pictures`);
+    console.log(
+      `press ${tries}: pixels changed under the sleigh: at most ${Math.round(most)} in ` +
+        `${after.length} pictures`,
+    );
   }
   expect(most >= PRESENT_CHANGE, "no present appeared under the sleigh");
 }
