@@ -41,7 +41,10 @@ class TSnowflake {
     // The first flakes spread over the window.
     static constexpr int FIRST_FALL_DEPTH = Scene::HEIGHT;
     static constexpr float FALL_PER_STEP = 1.0f;
-    static constexpr float BOTTOM_LIMIT = 680;
+    // A flake goes once it is this far below the window, more than the largest flake is tall, so
+    // none vanishes in sight.
+    static constexpr int BELOW_WINDOW = 30;
+    static constexpr float BOTTOM_LIMIT = Scene::HEIGHT + BELOW_WINDOW;
     static constexpr std::uint32_t TRANSPARENT = 0x00000000;
     static constexpr std::uint32_t CENTRE_DOT = 0xff000000;
     static constexpr std::uint32_t ARM = 0xffffffff;

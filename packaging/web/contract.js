@@ -59,7 +59,8 @@ const MODULE_FIELDS = [
 const PAGE_EXPORTS = ["_pageKey", "_pagePad", "_pageFocus"];
 
 // The keys the game hears, by the browser's KeyboardEvent.code, with the codes it takes them
-// under (platform/input/input.h's KEY_SPACE and KEY_ESCAPE).
+// under (platform/input/input.h's KEY_SPACE and KEY_ESCAPE, which tests/web/test_page_input.cpp
+// compares with these).
 const GAME_KEYS = { Space: 32, Escape: 27 };
 
 // The buttons of a game pad the game hears, by their index in the buttons of the Gamepad API's

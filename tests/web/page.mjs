@@ -839,14 +839,15 @@ const CASES = {
   // sends nothing once the game has ended.
   async input(browser, url) {
     const page = await openGame(browser, url, { arrange: recordMessagesToGame });
+    const code = await page.evaluate(() => GAME_KEYS.Space);
     let from = await sentCount(page);
     await page.keyboard.press("Space");
     const space = await sentSince(page, from, "key", 2);
     expect(
       JSON.stringify(space) ===
         JSON.stringify([
-          { type: "key", code: 32, down: 1, repeat: 0 },
-          { type: "key", code: 32, down: 0, repeat: 0 },
+          { type: "key", code, down: 1, repeat: 0 },
+          { type: "key", code, down: 0, repeat: 0 },
         ]),
       `Space went to the game as ${JSON.stringify(space)}`,
     );
