@@ -3,7 +3,7 @@
 #include "effects/snowflake.h"
 #include "platform/platform.h"
 #include "scene/scene.h"
-#include "shell/world.h"
+#include "shell/release_world.h"
 #include "world/argue.h"
 #include "world/house.h"
 #include "world/present.h"

@@ -1,4 +1,4 @@
-#include "shell/world.h"
+#include "shell/release_world.h"
 
 #include "effects/message.h"
 #include "effects/snowflake.h"
