@@ -34,8 +34,9 @@ const TO_PAGE = {
   abort: ["what"],
   // A line the game wrote to its error output.
   error: ["line"],
-  // The game's own message when it cannot start, as its desktop dialog shows it.
-  dialog: ["title", "message"],
+  // The game's own message when it cannot start, as its desktop dialog shows it; the page is
+  // the game's own, so the dialog's title is not repeated.
+  dialog: ["message"],
   // The loader could not load the game: the reason, in the player's words.
   fail: ["reason"],
 };
@@ -69,7 +70,7 @@ const GAME_KEYS = { Space: 32, Escape: 27 };
 const PAD_BUTTONS = { south: 0, back: 8 };
 
 // A message of the contract; a type or a field it does not name is a fault of the sender.
-function letter(kinds, type, fields = {}) {
+function newMessage(kinds, type, fields = {}) {
   const named = kinds[type];
   const given = Object.keys(fields);
   if (!named || given.length !== named.length || !given.every((field) => named.includes(field))) {
@@ -79,7 +80,7 @@ function letter(kinds, type, fields = {}) {
 }
 
 // Hands each message to the function of its type; `handlers` must answer every type of `kinds`.
-function reader(kinds, handlers) {
+function messageHandler(kinds, handlers) {
   const missing = Object.keys(kinds).filter((type) => typeof handlers[type] !== "function");
   if (missing.length) throw new Error(`no handler for the messages ${missing.join(", ")}`);
   return ({ data }) => handlers[data.type](data);

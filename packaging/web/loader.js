@@ -19,7 +19,7 @@ const PROGRESS_GAP_MS = 150;
 class LoadFailure extends Error {}
 
 function tell(type, fields) {
-  postMessage(letter(TO_PAGE, type, fields));
+  postMessage(newMessage(TO_PAGE, type, fields));
 }
 
 // Tells the page the bytes arrived of each file, all in one message, at most every
@@ -138,7 +138,8 @@ function gameModule(given, { pictures, wasm }, game) {
       console.error(text);
       tell("error", { line: text });
     },
-    showErrorDialog: (title, message) => tell("dialog", { title, message }),
+    // The platform's error dialog (error_dialog.cpp): the page shows the message in its panel.
+    showErrorDialog: (title, message) => tell("dialog", { message }),
     preRun: [() => Object.assign(Module.ENV, given.env)],
     instantiateWasm: (imports, receiveInstance) => {
       WebAssembly.instantiate(wasm, imports).then(
@@ -175,7 +176,7 @@ function runScript(Module, script) {
 
 // Loads and runs the game; the input reaches it only while it runs.
 const game = { running: false };
-onmessage = reader(TO_GAME, {
+onmessage = messageHandler(TO_GAME, {
   start(given) {
     loadFiles(given).then(
       (files) => runScript(gameModule(given, files, game), files.script),

@@ -77,7 +77,7 @@ function end(status) {
 }
 
 // The game's own message when it cannot start, the same words its desktop dialog shows.
-function showErrorDialog(message) {
+function showStartError(message) {
   const paragraphs = message.split("\n\n");
   document.querySelector("#failed h2").textContent = paragraphs[0];
   document.getElementById("reason").textContent = paragraphs.slice(1).join("\n\n");
@@ -85,7 +85,7 @@ function showErrorDialog(message) {
 
 // Gives the game a message of TO_GAME while it runs.
 function toGame(type, fields) {
-  if (game.started && !isOver()) game.worker.postMessage(letter(TO_GAME, type, fields));
+  if (game.started && !isOver()) game.worker.postMessage(newMessage(TO_GAME, type, fields));
 }
 
 // The bar changes only when the per cent does: every change makes the browser lay out, paint and
@@ -112,7 +112,7 @@ function gameRuns() {
 }
 
 // What the game's worker tells the page.
-const heard = reader(TO_PAGE, {
+const heard = messageHandler(TO_PAGE, {
   progress: ({ arrived }) => showProgress(arrived),
   started: gameRuns,
   exit: ({ status }) => end(status),
@@ -121,7 +121,7 @@ const heard = reader(TO_PAGE, {
     end(-1);
   },
   error: ({ line }) => errorLines.push(line),
-  dialog: ({ message }) => showErrorDialog(message),
+  dialog: ({ message }) => showStartError(message),
   fail: ({ reason }) => fail(reason),
 });
 
@@ -140,7 +140,7 @@ function startGame() {
       fail((event.message ?? "").replace(UNCAUGHT, "") || `${LOADER} konnte nicht geladen werden.`);
   };
   const offscreen = canvas.transferControlToOffscreen();
-  const start = letter(TO_GAME, "start", {
+  const start = newMessage(TO_GAME, "start", {
     canvas: offscreen,
     files: GAME_FILES,
     sizes: SIZES,

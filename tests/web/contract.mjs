@@ -18,7 +18,7 @@ const SENDERS = [
   ["input.js", "toGame", "TO_GAME"],
   ["pads.js", "toGame", "TO_GAME"],
 ];
-// The first message is made with letter() directly.
+// The first message is made with newMessage() directly.
 const LETTERS = [["loading.js", "TO_GAME"]];
 // The fields the loader gives the Module of its own (besides emscripten's hooks and ENV, which
 // the runtime makes).
@@ -87,7 +87,7 @@ async function differences() {
     );
   }
   for (const [name, kind] of LETTERS) {
-    const sent = all(await script(name), new RegExp(`letter\\(${kind}, "(\\w+)"`, "g"));
+    const sent = all(await script(name), new RegExp(`newMessage\\(${kind}, "(\\w+)"`, "g"));
     say(
       `messages ${name} writes that ${kind} does not name`,
       unlisted(sent, Object.keys(kinds[kind])),
