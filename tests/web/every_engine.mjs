@@ -19,6 +19,7 @@ import {
   serve,
   sleep,
   streetDrawn,
+  useGameSize,
   withSiteCopy,
 } from "./lib.mjs";
 
@@ -244,6 +245,7 @@ async function main() {
     console.log(`SKIP: ${cannot[engine]}`);
     return SKIPPED;
   }
+  useGameSize(site);
   const server = await serve(site);
   try {
     for (let attempt = 1; ; attempt++) {

@@ -3,7 +3,17 @@
 // seeded scene into the tests' offscreen surface and into its canvas through the window, and
 // compares the canvas as shown, drawn through its OffscreenCanvas, with the offscreen frame,
 // pixel by pixel. PASS or FAIL.
-import { CALL_TIMEOUT_MS, HEIGHT, WIDTH, countColour, launch, serve, shot, sleep } from "./lib.mjs";
+import {
+  CALL_TIMEOUT_MS,
+  HEIGHT,
+  WIDTH,
+  countColour,
+  launch,
+  serve,
+  shot,
+  sleep,
+  useGameSize,
+} from "./lib.mjs";
 
 const WHITE = [255, 255, 255];
 // "Punkte: ..." and "Zeit: ..." in white at the top left: the scene is the game's, not a blank.
@@ -85,6 +95,7 @@ async function sceneFailures(browser, server) {
 
 async function main() {
   const [folder] = process.argv.slice(2);
+  useGameSize(folder, "frame_scene.html");
   const server = await serve(folder);
   const browser = await launch();
   try {

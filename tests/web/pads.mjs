@@ -12,7 +12,10 @@ import {
   expect,
   openGame,
   pictures,
+  recordMessagesToGame,
   runCase,
+  sentCount,
+  sentSince,
   sleep,
   streetDrawn,
 } from "./lib.mjs";
@@ -23,17 +26,13 @@ const FALL_AREA = [420, 150, 70, 50];
 // A busy machine slows the game down: a present may take longer to leave the area.
 const EMPTY_DEADLINE_MS = 30_000;
 const END_DEADLINE_MS = 30_000;
-// How long the page has to pass a pad's change on: a few animation frames, on a busy machine.
-const MESSAGE_DEADLINE_MS = 10_000;
-const LOOK_GAP_MS = 50;
 // The standard mapping's buttons, by index (the page reads contract.js's PAD_BUTTONS).
 const SOUTH = 0;
 const BACK = 8;
 const STANDARD_BUTTONS = 17;
 
 // Runs in the page before its scripts: pads of the case's own behind navigator.getGamepads (as
-// many plugged in at once as `pluggedBefore` says), and a record of every message the page sends
-// the game's worker. A change of a pad resolves once the page has looked at the pads after it:
+// many plugged in at once as `pluggedBefore` says). A change of a pad resolves once the page has looked at the pads after it:
 // its look is an animation frame's callback, asked for on the frame before.
 function fakePads({ buttonCount, pluggedBefore }) {
   const slots = [];
@@ -88,13 +87,6 @@ function fakePads({ buttonCount, pluggedBefore }) {
   };
   for (let pad = 0; pad < pluggedBefore; pad++)
     window.pads.plug("standard", "Testpad (STANDARD GAMEPAD)");
-  window.sentToGame = [];
-  const post = Worker.prototype.postMessage;
-  Worker.prototype.postMessage = function (message, ...rest) {
-    const { canvas, ...fields } = message;
-    window.sentToGame.push(fields);
-    return post.call(this, message, ...rest);
-  };
 }
 
 const pads = {
@@ -105,20 +97,10 @@ const pads = {
   unplug: (page, pad) => page.evaluate((index) => window.pads.unplug(index), pad),
 };
 
-const sentCount = (page) => page.evaluate(() => window.sentToGame.length);
-
 // The pad messages the page has sent since `from`, once `count` are there or the deadline has
 // passed.
 async function padMessagesSince(page, from, count) {
-  const until = Date.now() + MESSAGE_DEADLINE_MS;
-  let sent;
-  do {
-    sent = (await page.evaluate((start) => window.sentToGame.slice(start), from)).filter(
-      (m) => m.type === "pad",
-    );
-    if (sent.length >= count) break;
-    await sleep(LOOK_GAP_MS);
-  } while (Date.now() < until);
+  const sent = await sentSince(page, from, "pad", count);
   return sent.map(({ pad, button, down }) => [pad, button, down]);
 }
 
@@ -156,8 +138,10 @@ async function emptyUnderTheSleigh(page, empty) {
 }
 
 function openWithPads(browser, url, pluggedBefore = 0) {
-  const arrange = (page) =>
-    page.addInitScript(fakePads, { buttonCount: STANDARD_BUTTONS, pluggedBefore });
+  const arrange = async (page) => {
+    await page.addInitScript(fakePads, { buttonCount: STANDARD_BUTTONS, pluggedBefore });
+    await recordMessagesToGame(page);
+  };
   return openGame(browser, url, { arrange });
 }
 

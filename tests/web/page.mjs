@@ -23,7 +23,10 @@ import {
   newContext,
   openGame,
   pictures,
+  recordMessagesToGame,
   runCase,
+  sentCount,
+  sentSince,
   sleep,
   withProfile,
   withSiteCopy,
@@ -88,7 +91,6 @@ const DRIP = { pieces: 6, gapMs: TEST_STALL_MS / 3 };
 // A line that stops after a few pieces, and one on which nothing comes at all.
 const DRIPS_BEFORE_STALL = 2;
 const STALLED_FILE = "schlittenpost.wasm";
-const INPUT_DEADLINE_MS = 10_000;
 
 // Where the canvas is and what else is on the page, in CSS pixels.
 function layout(page) {
@@ -303,36 +305,6 @@ async function withDrippingLine(site, name, { pieces, gapMs, stopAfter = Infinit
     }
   });
 }
-
-// What the page posts to the game's worker, recorded on the page: window.sentToGame.
-function recordMessagesToGame(page) {
-  return page.addInitScript(() => {
-    window.sentToGame = [];
-    const post = Worker.prototype.postMessage;
-    Worker.prototype.postMessage = function (message, ...rest) {
-      const { canvas, ...fields } = message;
-      window.sentToGame.push(fields);
-      return post.call(this, message, ...rest);
-    };
-  });
-}
-
-// The messages of `type` the page has sent to the game since `from`, once `count` are there or
-// INPUT_DEADLINE_MS has passed.
-async function sentSince(page, from, type, count = 0) {
-  const until = Date.now() + INPUT_DEADLINE_MS;
-  let sent = [];
-  do {
-    sent = (await page.evaluate((start) => window.sentToGame.slice(start), from)).filter(
-      (message) => message.type === type,
-    );
-    if (count === 0 || sent.length >= count) break;
-    await sleep(LOOK_GAP_MS);
-  } while (Date.now() < until);
-  return sent;
-}
-
-const sentCount = (page) => page.evaluate(() => window.sentToGame.length);
 
 // A game script longer than the build's (one of another build): the page must refuse it too.
 const SCRIPT_BYTES_OF_ANOTHER_BUILD = 400_000;

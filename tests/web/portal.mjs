@@ -15,12 +15,13 @@ import {
   Failure,
   endState,
   expect,
-  launch,
   newContext,
   presentFalls,
+  runCase,
   serve,
   sleep,
   streetDrawn,
+  useGameSize,
   withProfile,
 } from "./lib.mjs";
 
@@ -60,6 +61,7 @@ async function withPortal(zip, use) {
     const folder = join(work, "host", GAME_PATH);
     await mkdir(folder, { recursive: true });
     await promisify(execFile)("unzip", ["-q", zip, "-d", folder], { timeout: CALL_TIMEOUT_MS });
+    useGameSize(folder);
     const host = await serve(join(work, "host"));
     servers.push(host);
     const gameUrl = new URL(GAME_PATH, host.url).href;
@@ -274,23 +276,4 @@ const CASES = {
   },
 };
 
-async function main() {
-  const [name, zip] = process.argv.slice(2);
-  if (!CASES[name] || !zip) {
-    console.log(`usage: node portal.mjs {${Object.keys(CASES).join("|")}} WEB_ZIP`);
-    return 2;
-  }
-  const browser = await launch();
-  try {
-    await withPortal(zip, (portal) => CASES[name](browser, portal));
-    console.log("PASS");
-    return 0;
-  } catch (error) {
-    console.log(`FAIL: ${error instanceof Failure ? error.message : error.stack}`);
-    return 1;
-  } finally {
-    await browser.close();
-  }
-}
-
-process.exitCode = await main();
+process.exitCode = await runCase(CASES, "portal.mjs", { given: "WEB_ZIP", around: withPortal });
