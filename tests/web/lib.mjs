@@ -1,6 +1,6 @@
 // Shared by the browser tests and the bench: serve a folder on 127.0.0.1, start Debian's
-// chromium through playwright-core, open the game's page, take and judge pictures of its canvas,
-// run one test case and report it.
+// chromium through playwright-core, open the game's page, record what it sends the game, take
+// and judge pictures of its canvas, run one test case and report it.
 import { readFileSync } from "node:fs";
 import { cp, mkdtemp, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
