@@ -19,7 +19,9 @@ usage() {
     cat <<'USAGE'
 usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI runs it
 
-  format    every C++ and C file of the tree as .clang-format wants it (Debian's clang-format 14)
+  format    every C++ and C file of the tree as .clang-format wants it (Debian's clang-format 14),
+            every JavaScript file as .prettierrc.json wants it (prettier, pinned in tests/web),
+            and the folders including one another one way (scripts/include-order.sh)
   unit      the unit tests through CTest (build/test/), also on SDL's OpenGL renderer
   asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
   valgrind  a whole headless game under valgrind's memcheck
@@ -54,11 +56,18 @@ build_test_preset() {
 }
 
 # The tree's own C++ and C files, as git knows them; clang-format names each line that differs
-# from .clang-format. Nothing is rewritten: `clang-format -i FILE...` does that.
+# from .clang-format. Its JavaScript likewise; prettier names each file that differs from
+# .prettierrc.json. Nothing is rewritten: `clang-format -i FILE...` and
+# `tests/web/node_modules/.bin/prettier --write FILE...` do that.
 part_format() {
     section "The format of every C++ and C file"
     need_packages clang-format
     git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror || failed=1
+    section "The format of every JavaScript file"
+    need_js_formatter
+    git ls-files -z '*.js' '*.mjs' | xargs -0 tests/web/node_modules/.bin/prettier --check || failed=1
+    section "The folders' includes, one way"
+    "$root/scripts/include-order.sh" || failed=1
 }
 
 part_unit() {
