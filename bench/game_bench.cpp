@@ -7,24 +7,25 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "bench/allocation_counter.h"
 #include "effects/message.h"
 #include "effects/snowflake.h"
 #include "platform/drawing/graphics.h"
 #include "platform/testing.h"
-#include "shell/player_state.h"
+#include "scene/scene.h"
 #include "shell/program.h"
 #include "shell/screen.h"
+#include "tests/allocation_counter.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
+#include "world/player_state.h"
 #include "world/present.h"
 
 namespace {
 
 constexpr std::uint64_t SEED = 20241224;
-// Space once a second, as scripts/bench.sh presses it.
-constexpr int STEPS_PER_PRESS = Program::STEPS_PER_SECOND;
+// Space once a second, as bench/linux.sh presses it.
+constexpr int STEPS_PER_PRESS = Scene::STEPS_PER_SECOND;
 // A typical scene: at least this many steps for a street of houses, presents and their messages,
 // then on until a house with bad kids shows its markers.
 constexpr int SCENE_STEPS = 400;

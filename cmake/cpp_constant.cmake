@@ -14,3 +14,10 @@ function(cpp_constant variable header name)
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
     endif()
 endfunction()
+
+# Run as a script, it prints the value, for the shell's scripts (scripts/lib/cpp_constant.sh):
+#   cmake -DHEADER=scene/scene.h -DNAME=WIDTH -P cmake/cpp_constant.cmake
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+    cpp_constant(value ${HEADER} ${NAME})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo ${value})
+endif()

@@ -73,7 +73,8 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/${METAINFO} ${DEBIAN_DOCS}/${METAIN
 install(FILES ${DEBIAN_DOCS}/${METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # `cpack` in the build folder makes the .deb; dpkg-shlibdeps (from build-essential's dpkg-dev)
-# derives the SDL2 and libpng runtime dependencies from the program itself. Its files, the
+# derives the SDL2 and libpng runtime dependencies from the program itself, which cpack finds
+# with `file`. Its files, the
 # package's own members and the ar archive around them carry SOURCE_DATE_EPOCH as their time,
 # which cpack takes from its environment: the build's epoch unless the caller sets another.
 set(CPACK_GENERATOR DEB)

@@ -26,7 +26,7 @@ void TSnowflake::Create(int x, int y) {
     auto flake = std::make_unique<TSnowflake>();
     flake->image = Picture::blank(size, size);
     flake->image.setHandle(static_cast<float>(size / 2), static_cast<float>(size / 2));
-    flake->x = static_cast<float>(x == 0 ? Random::rand(0, TScreen::WIDTH) : x);
+    flake->x = static_cast<float>(x == 0 ? Random::rand(0, Scene::WIDTH) : x);
     flake->y = static_cast<float>(y);
     flake->siny = Random::rand(0, 360);
     flake->rotation = 0;

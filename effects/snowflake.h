@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
-#include "shell/screen.h"
+#include "scene/scene.h"
 
 // One flake of the snowfall over the whole scene. Each flake has a picture of its own, painted
 // at creation from a random size and number of arms; it falls, sways and turns. The snowfall
@@ -39,9 +39,12 @@ class TSnowflake {
     static constexpr int BRANCH_EVERY = 5;  // side branches grow at every fifth pixel of an arm
     static constexpr int BRANCH_ANGLE = 30;
     // The first flakes spread over the window.
-    static constexpr int FIRST_FALL_DEPTH = TScreen::HEIGHT;
+    static constexpr int FIRST_FALL_DEPTH = Scene::HEIGHT;
     static constexpr float FALL_PER_STEP = 1.0f;
-    static constexpr float BOTTOM_LIMIT = 680;
+    // A flake goes once it is this far below the window, more than the largest flake is tall, so
+    // none vanishes in sight.
+    static constexpr int BELOW_WINDOW = 30;
+    static constexpr float BOTTOM_LIMIT = Scene::HEIGHT + BELOW_WINDOW;
     static constexpr std::uint32_t TRANSPARENT = 0x00000000;
     static constexpr std::uint32_t CENTRE_DOT = 0xff000000;
     static constexpr std::uint32_t ARM = 0xffffffff;

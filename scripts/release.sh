@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release of the version in VERSION from the commit checked out, into dist/:
 #     scripts/release.sh
+#   schlittenpost-VERSION.tar.gz         the source: the commit's files under schlittenpost-VERSION/
 #   schlittenpost_VERSION_amd64.deb      the Debian package
 #   schlittenpost-VERSION-windows.zip    the game for 64-bit Windows
 #   schlittenpost-VERSION-web.zip        the web page, for any static host
@@ -15,7 +16,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
 # The artifacts, each made by its function release_NAME, in this order; the checksums last.
-ARTIFACTS=(deb windows_zip web_zip notes)
+ARTIFACTS=(source deb windows_zip web_zip notes)
 DIST="$root/dist"
 JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
@@ -43,6 +44,14 @@ build_afresh() {
     rm -rf "$root/build/$preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$JOBS" >/dev/null
+}
+
+# git archive gives every entry the commit's time and owner root (0/0), in the tree's sorted
+# order, and writes the commit's time into cmake/commit-time; the modes are fixed here rather
+# than taken from the user's tar.umask, and gzip -n leaves out the name and time.
+release_source() {
+    git -C "$root" -c tar.umask=0022 archive --format=tar --prefix="schlittenpost-$VERSION/" HEAD |
+        gzip -9n >"$DIST/schlittenpost-$VERSION.tar.gz"
 }
 
 release_deb() {

@@ -10,7 +10,11 @@ media=$root/media
 
 # rsvg-convert draws the SVGs; ImageMagick does the rest, and zopflipng packs the result.
 source "$root/scripts/lib/packages.sh"
-need_packages librsvg2-bin imagemagick zopfli
+source "$root/scripts/lib/cpp_constant.sh"
+need_packages librsvg2-bin imagemagick zopfli cmake
+# The background fills the window.
+width="$(cpp_constant scene/scene.h WIDTH)"
+height="$(cpp_constant scene/scene.h HEIGHT)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -91,11 +95,11 @@ mkdir -p "$media"
 
 # The background is opaque RGB. The game's loader turns exact black into transparency in
 # pictures without alpha, so any black pixel is nudged to the nearest colour that is not.
-rsvg-convert -w 1000 -h 650 "$art/background.svg" -o "$work/background.png"
+rsvg-convert -w "$width" -h "$height" "$art/background.svg" -o "$work/background.png"
 convert "$work/background.png" -background '#0a1029' -alpha remove -alpha off \
     -fill '#010101' -opaque '#000000' -depth 8 "${png_options[@]}" "PNG24:$media/background.png"
 pack_png "$media/background.png"
-check_size "$media/background.png" 1000 650
+check_size "$media/background.png" "$width" "$height"
 echo "render-art: media/background.png"
 
 for entry in "${sprites[@]}"; do

@@ -26,7 +26,10 @@ const TYPES = {
 const ALWAYS_ASKED = new Set(["sw.js", "index.html"]);
 const MILLISECONDS_PER_SECOND = 1000;
 // [content coding, suffix of the compressed copy], best first.
-const PACKINGS = [["br", ".br"], ["gzip", ".gz"]];
+const PACKINGS = [
+  ["br", ".br"],
+  ["gzip", ".gz"],
+];
 // "gzip;q=0" refuses gzip.
 const REFUSED = /^q=0(\.0*)?$/;
 
@@ -54,7 +57,8 @@ async function bodyFor(file, stats, request) {
   for (const [coding, suffix] of PACKINGS) {
     if (!accepted.has(coding) && !accepted.has("*")) continue;
     const packed = await stat(file + suffix).catch(() => null);
-    if (packed?.isFile() && packed.mtimeMs >= stats.mtimeMs) return { path: file + suffix, size: packed.size, coding };
+    if (packed?.isFile() && packed.mtimeMs >= stats.mtimeMs)
+      return { path: file + suffix, size: packed.size, coding };
   }
   return { path: file, size: stats.size, coding: null };
 }
@@ -122,7 +126,12 @@ export function serve(folder, port = 0, { heard } = {}) {
   const server = createServer((request, response) => {
     if (heard) {
       response.once("finish", () =>
-        heard({ path: request.url, status: response.statusCode, bytes: bodyBytes(request, response) }));
+        heard({
+          path: request.url,
+          status: response.statusCode,
+          bytes: bodyBytes(request, response),
+        }),
+      );
     }
     answer(root, request, response).catch(() => {
       if (!response.headersSent) fail(response, 500);
@@ -131,15 +140,19 @@ export function serve(folder, port = 0, { heard } = {}) {
   });
   return new Promise((done, refuse) => {
     server.once("error", refuse);
-    server.listen(port, HOST, () => done({
-      url: `http://${HOST}:${server.address().port}/`,
-      // Ends the connections a browser still keeps open too: a test may close its server before
-      // the browser, whose kept-alive or pending requests would otherwise hold the close for ever.
-      close: () => new Promise((closed) => {
-        server.close(closed);
-        server.closeAllConnections();
+    server.listen(port, HOST, () =>
+      done({
+        url: `http://${HOST}:${server.address().port}/`,
+        // Ends the connections a browser still keeps open too: a test may close its server
+        // before the browser, whose kept-alive or pending requests would otherwise hold the
+        // close for ever.
+        close: () =>
+          new Promise((closed) => {
+            server.close(closed);
+            server.closeAllConnections();
+          }),
       }),
-    }));
+    );
   });
 }
 

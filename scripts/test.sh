@@ -19,14 +19,17 @@ usage() {
     cat <<'USAGE'
 usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI runs it
 
-  format    every C++ and C file of the tree as .clang-format wants it (Debian's clang-format 14)
+  format    every C++ and C file of the tree as .clang-format wants it (Debian's clang-format 14),
+            every JavaScript file as .prettierrc.json wants it (prettier, pinned in tests/web),
+            and the folders including one another one way (scripts/include-order.sh)
   unit      the unit tests through CTest (build/test/), also on SDL's OpenGL renderer
   asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
   valgrind  a whole headless game under valgrind's memcheck
   e2e       the end-to-end tests: the real program in a real window under Xvfb
   web       the browser build: the unit tests under node, the page in chromium, firefox, WebKit
   windows   the Windows build: the .exe's imports, unit and end-to-end tests under Wine
-  release   scripts/release.sh twice, in two clones of the commit: the same bytes both times
+  release   scripts/release.sh twice, in two clones of the commit: the same bytes both times;
+            the source tarball built offline in a clean chroot, piuparts on the .deb
   native    unit, asan, valgrind and e2e
 USAGE
 }
@@ -47,17 +50,24 @@ need_display() {
 }
 
 build_test_preset() {
-    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libx11-dev
+    need_packages "${BUILD_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" libbenchmark-dev libx11-dev
     cmake --preset test >/dev/null
     cmake --build --preset test -j"$jobs"
 }
 
 # The tree's own C++ and C files, as git knows them; clang-format names each line that differs
-# from .clang-format. Nothing is rewritten: `clang-format -i FILE...` does that.
+# from .clang-format. Its JavaScript likewise; prettier names each file that differs from
+# .prettierrc.json. Nothing is rewritten: `clang-format -i FILE...` and
+# `tests/web/node_modules/.bin/prettier --write FILE...` do that.
 part_format() {
     section "The format of every C++ and C file"
     need_packages clang-format
     git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror || failed=1
+    section "The format of every JavaScript file"
+    need_js_formatter
+    git ls-files -z '*.js' '*.mjs' | xargs -0 tests/web/node_modules/.bin/prettier --check || failed=1
+    section "The folders' includes, one way"
+    "$root/scripts/include-order.sh" || failed=1
 }
 
 part_unit() {
@@ -70,7 +80,7 @@ part_unit() {
 
 part_asan() {
     section "Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    need_packages "${BUILD_PACKAGES[@]}" libgtest-dev
+    need_packages "${BUILD_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}"
     need_display
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j"$jobs"
@@ -101,7 +111,7 @@ part_windows() {
 }
 
 part_release() {
-    section "Releases: two of one commit, in two clones, give the same bytes"
+    section "Releases: the same bytes twice; the source built offline; piuparts"
     test_release
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
 
-need_packages "${BUILD_PACKAGES[@]}" libgtest-dev valgrind
+need_packages "${BUILD_PACKAGES[@]}" "${UNIT_TEST_PACKAGES[@]}" valgrind
 build="$root/build/test"
 (cd "$root" && cmake --preset test >/dev/null)
 cmake --build "$build" --target game_memcheck -j"$(nproc)"

@@ -2,7 +2,8 @@
 
 #include "effects/snowflake.h"
 #include "platform/platform.h"
-#include "shell/world.h"
+#include "scene/scene.h"
+#include "shell/release_world.h"
 #include "world/argue.h"
 #include "world/house.h"
 #include "world/present.h"
@@ -17,7 +18,7 @@ Program::Program(Clock& clock, std::uint64_t seed)
         THouse::init();
         TArgue::init();
         TSnowflake::init();
-        frameTimer_.start(STEPS_PER_SECOND);
+        frameTimer_.start(Scene::STEPS_PER_SECOND);
     } catch (...) {
         gameScreen_.reset();
         releaseWorld();

@@ -12,8 +12,6 @@
 // releases everything.
 class Program {
    public:
-    static constexpr int STEPS_PER_SECOND = 40;
-
     // Throws PictureError when a picture cannot be used, DisplayError when no window opens.
     Program(Clock& clock, std::uint64_t seed);
     ~Program();

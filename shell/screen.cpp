@@ -5,12 +5,16 @@
 #include "effects/message.h"
 #include "effects/snowflake.h"
 #include "platform/platform.h"
-#include "shell/player_state.h"
 #include "world/argue.h"
 #include "world/house.h"
+#include "world/player_state.h"
 #include "world/present.h"
 
 TScreen* gameScreen = nullptr;
+
+void startGameOver() {
+    gameScreen->stopGame();
+}
 
 namespace {
 constexpr const char* TITLE = "Schlittenpost";
@@ -23,7 +27,7 @@ constexpr int SCORE_LINE_Y = 420;
 TScreen::TScreen(TickTimer& frameTimer)
     : background(Picture::load("media/background.png")), frameTimer_(frameTimer) {
     const Picture icon = Picture::load("media/icon.png");
-    Graphics::openWindow(TITLE, WIDTH, HEIGHT);
+    Graphics::openWindow(TITLE, Scene::WIDTH, Scene::HEIGHT);
     Graphics::setIcon(icon);
     Graphics::setColor(255, 255, 255);  // objects that tint put white back
     gameScreen = this;
@@ -58,7 +62,7 @@ void TScreen::scroll() {
 
 void TScreen::draw() {
     Graphics::cls();
-    Graphics::drawImageRect(background, 0, 0, WIDTH, HEIGHT);
+    Graphics::drawImageRect(background, 0, 0, Scene::WIDTH, Scene::HEIGHT);
     TPlayerState::draw();
     TPresent::drawAll();
     THouse::drawAll();  // over the presents, so a present vanishes down the chimney

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "scene/scene.h"
 #include "world/sleigh.h"
 
 // Ends the program from deep inside a game step: the game over never returns to the step that
@@ -13,8 +14,6 @@ struct ProgramEnd {
 // game over that ends the program.
 class TScreen {
    public:
-    static constexpr int WIDTH = 1000;
-    static constexpr int HEIGHT = 650;
     static constexpr int PLAY = 0;
     static constexpr int GAME_OVER = 1;
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/allocation_counter.h"
 #include "platform/pictures/png_decoder.h"
+#include "tests/allocation_counter.h"
 #include "tests/noise_png.h"
 #include "tests/scratch_folder.h"
 

@@ -759,6 +759,7 @@ TEST_F(GraphicsTest, LoadedPicturesAreDrawableAtOnceAndDrawTheSame) {
 }
 
 TEST(GraphicsNoDisplayTest, PicturesLoadedBeforeTheWindowOpensAreDrawnInIt) {
+    if (const std::string missing = openGlMissing(); !missing.empty()) GTEST_SKIP() << missing;
     enterSourceTree();
     Graphics::closeWindow();
     const Picture loaded = Picture::load("media/present1.png");

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/pictures/png_decoder.h"
-#include "shell/screen.h"
+#include "scene/scene.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr std::uint32_t TRANSPARENT = 0x00;
 
 // A house's top is placed between rows 250 and 420 of the window and the house must still
 // reach the bottom edge; a new house enters every 505 pixels, and a little gap must remain.
-constexpr int HOUSE_MIN_HEIGHT = TScreen::HEIGHT - 250;
+constexpr int HOUSE_MIN_HEIGHT = Scene::HEIGHT - 250;
 constexpr int HOUSE_MAX_WIDTH = 480;
 
 // A present scores when it falls into the chimney opening: columns [195, 278) of the house
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Media, SpritePicture,
 
 TEST(MediaPictures, BackgroundFillsTheWindowWithoutHoles) {
     const DecodedImage image = load("background");
-    ASSERT_EQ(image.width, TScreen::WIDTH);  // the window the background is stretched over
-    ASSERT_EQ(image.height, TScreen::HEIGHT);
+    ASSERT_EQ(image.width, Scene::WIDTH);  // the window the background is stretched over
+    ASSERT_EQ(image.height, Scene::HEIGHT);
     // An opaque picture's pure black pixels would be loaded as transparent: the sky would
     // have holes through which the last frame shows.
     for (int y = 0; y < image.height; ++y) {
@@ -175,7 +175,7 @@ TEST(MediaPictures, SleighCoversThePointPresentsDropFrom) {
         }
     }
     // It never moves, so all of it must fit in the window to the right of its corner.
-    EXPECT_LE(image.width, TScreen::WIDTH - SLEIGH_LEFT);
+    EXPECT_LE(image.width, Scene::WIDTH - SLEIGH_LEFT);
 }
 
 TEST(MediaPictures, PresentsAreFiftyPixelsSquare) {

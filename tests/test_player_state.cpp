@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "shell/player_state.h"
 #include "tests/harness.h"
 #include "tests/world_fixture.h"
+#include "world/player_state.h"
 
 namespace {
 

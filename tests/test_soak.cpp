@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/scene.h"
 #include "tests/harness.h"
 #include "tests/process_memory.h"
 #include "tests/world_fixture.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int SOAK_HOURS = 10;
-constexpr int STEPS_PER_HOUR = 60 * 60 * Program::STEPS_PER_SECOND;
+constexpr int STEPS_PER_HOUR = 60 * 60 * Scene::STEPS_PER_SECOND;
 constexpr int SOAK_STEPS = SOAK_HOURS * STEPS_PER_HOUR;
 constexpr std::uint64_t GAME_SEED = 1224;
 constexpr std::uint64_t PLAYER_SEED = 2512;
@@ -264,7 +265,7 @@ TEST_F(SoakTest, TenHoursOfPlayKeepEveryListBoundedAndScoreAndTimeTrue) {
                     TPlayerState::TIMEFORHIT * double(counts.good - atCheckpoint.good) -
                     TPlayerState::TIMEFORBADHIT * double(counts.bad - atCheckpoint.bad) -
                     TPlayerState::TIMEFORFAIL * double(counts.miss - atCheckpoint.miss) -
-                    double(CHECK_EVERY) / Program::STEPS_PER_SECOND;
+                    double(CHECK_EVERY) / Scene::STEPS_PER_SECOND;
                 const double error =
                     std::abs(double(TPlayerState::timeLeft) - timeAtCheckpoint - expectedChange);
                 maxTimeError = std::max(maxTimeError, error);

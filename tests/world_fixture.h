@@ -18,13 +18,14 @@
 #include "platform/pictures/picture.h"
 #include "platform/random.h"
 #include "platform/testing.h"
-#include "shell/player_state.h"
+#include "scene/scene.h"
 #include "shell/program.h"
+#include "shell/release_world.h"
 #include "shell/screen.h"
-#include "shell/world.h"
 #include "tests/harness.h"
 #include "world/argue.h"
 #include "world/house.h"
+#include "world/player_state.h"
 #include "world/present.h"
 
 // The kinds keep their objects in type-wide lists: every test starts from an empty world and
@@ -55,7 +56,7 @@ class WorldTest : public ::testing::Test {
     // A window-sized surface whose pixels the test reads back, cleared to black.
     static void openOffscreen() {
         PlatformTesting::useTarget(PlatformTesting::Target::OFFSCREEN);
-        Graphics::openWindow("test", TScreen::WIDTH, TScreen::HEIGHT);
+        Graphics::openWindow("test", Scene::WIDTH, Scene::HEIGHT);
         Graphics::cls();
     }
 

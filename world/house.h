@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/platform.h"
-#include "shell/screen.h"
+#include "scene/scene.h"
 
 // A house of the street that scrolls from right to left under the sleigh. Its chimney is the
 // target for presents; one house in five has bad kids and is marked by argue markers.
@@ -42,7 +42,7 @@ class THouse {
     void draw() const;
 
    private:
-    static constexpr int ENTRY_X = TScreen::WIDTH;  // the right edge of the window
+    static constexpr int ENTRY_X = Scene::WIDTH;  // the right edge of the window
     static constexpr int LOWEST_TOP = 250;
     static constexpr int HIGHEST_TOP = 420;
     static constexpr int BAD_KIDS_ONE_IN = 5;

@@ -5,8 +5,8 @@
 
 #include "effects/message.h"
 #include "platform/platform.h"
-#include "shell/player_state.h"
 #include "world/house.h"
+#include "world/player_state.h"
 
 std::array<Picture, TPresent::IMAGECOUNT> TPresent::presentImages;
 ObjectList<TPresent> TPresent::presentList;

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/platform.h"
-#include "shell/screen.h"
+#include "scene/scene.h"
 #include "world/house.h"
 
 // A present dropped from the sleigh. It falls under a constant pull and keeps its place on the
@@ -48,7 +48,7 @@ class TPresent {
     // The pull, in pixels per step per step. Positions are whole pixels, so the fraction is lost
     // at every step: a dropped present hangs for five steps before it starts to fall.
     static constexpr float GRAVITY = 0.1962f;
-    static constexpr int BOTTOM_LIMIT = TScreen::HEIGHT;
+    static constexpr int BOTTOM_LIMIT = Scene::HEIGHT;
     // The chimney test is centred for a 50-pixel-wide present and opens 10 pixels either side
     // of the chimney's top.
     static constexpr int HALF_WIDTH = 25;

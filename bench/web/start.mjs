@@ -15,8 +15,16 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import * as chromeLauncher from "chrome-launcher";
 import lighthouse from "lighthouse";
-import { gameStarted, launch, newContext, serve, sleep, CALL_TIMEOUT_MS, CHROMIUM, CHROMIUM_ARGS }
-  from "../../tests/web/lib.mjs";
+import {
+  gameStarted,
+  launch,
+  newContext,
+  serve,
+  sleep,
+  CALL_TIMEOUT_MS,
+  CHROMIUM,
+  CHROMIUM_ARGS,
+} from "../../tests/web/lib.mjs";
 
 const PHONE = "Pixel 7 landscape";
 // Lighthouse ends a load that takes longer by itself; the run as a whole gets a deadline too.
@@ -36,7 +44,8 @@ const AUDITS = [
 // before the page starts its service worker (3 s after the game).
 const PLAYED_MS = 2000;
 const TRACE_CATEGORIES = ["devtools.timeline", "disabled-by-default-devtools.timeline", "toplevel"];
-// Chromium names a task RunTask, or ThreadControllerImpl::RunTask inside it; only the outer one counts.
+// Chromium names a task RunTask, or ThreadControllerImpl::RunTask inside it; only the outer one
+// counts.
 const TASK_NAMES = new Set(["RunTask", "ThreadControllerImpl::RunTask"]);
 const LONG_TASK_MS = 50;
 const LOOK_GAP_MS = 100;
@@ -66,21 +75,36 @@ function withDeadline(promise, ms, what) {
 }
 
 async function lighthouseRun(url) {
-  const chrome = await chromeLauncher.launch({ chromePath: CHROMIUM, chromeFlags: ["--headless", ...CHROMIUM_ARGS] });
+  const chrome = await chromeLauncher.launch({
+    chromePath: CHROMIUM,
+    chromeFlags: ["--headless", ...CHROMIUM_ARGS],
+  });
   try {
-    const result = await withDeadline(lighthouse(url, {
-      port: chrome.port, output: "json", logLevel: "error", onlyCategories: CATEGORIES,
-      maxWaitForLoad: LIGHTHOUSE_LOAD_MS,
-    }), LIGHTHOUSE_RUN_MS, "Lighthouse");
+    const result = await withDeadline(
+      lighthouse(url, {
+        port: chrome.port,
+        output: "json",
+        logLevel: "error",
+        onlyCategories: CATEGORIES,
+        maxWaitForLoad: LIGHTHOUSE_LOAD_MS,
+      }),
+      LIGHTHOUSE_RUN_MS,
+      "Lighthouse",
+    );
     const { categories, audits, runtimeError } = result.lhr;
     if (runtimeError) throw new Error(`Lighthouse: ${runtimeError.message}`);
     const figures = Object.fromEntries(CATEGORIES.map((name) => [name, categories[name].score]));
     for (const [name, audit] of AUDITS) figures[name] = audits[audit].numericValue;
     figures["long tasks"] = audits["long-tasks"].details?.items?.length ?? 0;
-    figures.longest = (audits["long-tasks"].details?.items ?? []).slice(0, LONGEST_SHOWN)
-      .map((task) => `${Math.round(task.duration)} ms at ${Math.round(task.startTime)} ms ${task.url.replace(/^.*\//, "")}`);
-    figures.requests = (audits["network-requests"].details?.items ?? [])
-      .map((request) => `${request.url.replace(/^.*\//, "") || "/"} ${request.transferSize}`);
+    figures.longest = (audits["long-tasks"].details?.items ?? [])
+      .slice(0, LONGEST_SHOWN)
+      .map(
+        (task) =>
+          `${Math.round(task.duration)} ms at ${Math.round(task.startTime)} ms ${task.url.replace(/^.*\//, "")}`,
+      );
+    figures.requests = (audits["network-requests"].details?.items ?? []).map(
+      (request) => `${request.url.replace(/^.*\//, "") || "/"} ${request.transferSize}`,
+    );
     return figures;
   } finally {
     await chrome.kill();
@@ -92,10 +116,18 @@ const threadOf = (event) => `${event.pid}:${event.tid}`;
 // The page's main thread in a trace, as "pid:tid": the renderer's main thread that worked on the
 // page's address. Chromium runs pages of its own beside it now and then.
 function pageThreads(events, url) {
-  const main = new Set(events.filter((event) => event.name === "thread_name" && event.args.name === "CrRendererMain")
-    .map(threadOf));
-  return new Set(events.filter((event) => main.has(threadOf(event)) && JSON.stringify(event.args ?? {}).includes(url))
-    .map(threadOf));
+  const main = new Set(
+    events
+      .filter((event) => event.name === "thread_name" && event.args.name === "CrRendererMain")
+      .map(threadOf),
+  );
+  return new Set(
+    events
+      .filter(
+        (event) => main.has(threadOf(event)) && JSON.stringify(event.args ?? {}).includes(url),
+      )
+      .map(threadOf),
+  );
 }
 
 // The tasks that are not inside another task of the same thread.
@@ -118,8 +150,10 @@ async function startedQuietly(page) {
   const session = await page.context().newCDPSession(page);
   const until = Date.now() + CALL_TIMEOUT_MS;
   while (Date.now() < until) {
-    const { result } = await session.send("Runtime.evaluate",
-      { expression: "!document.querySelector('#loading.shown')", returnByValue: true });
+    const { result } = await session.send("Runtime.evaluate", {
+      expression: "!document.querySelector('#loading.shown')",
+      returnByValue: true,
+    });
     if (result.value === true) return;
     await sleep(LOOK_GAP_MS);
   }
@@ -139,9 +173,13 @@ async function taskRun(url) {
     await sleep(PLAYED_MS);
     const { traceEvents } = JSON.parse((await browser.stopTracing()).toString());
     const threads = pageThreads(traceEvents, url);
-    const tasks = outermost(traceEvents.filter((event) => TASK_NAMES.has(event.name) && event.ph === "X" &&
-      threads.has(threadOf(event))));
-    const longestFirst = (key) => tasks.map((event) => (event[key] ?? 0) / MICROSECONDS_PER_MS).sort((a, b) => b - a);
+    const tasks = outermost(
+      traceEvents.filter(
+        (event) => TASK_NAMES.has(event.name) && event.ph === "X" && threads.has(threadOf(event)),
+      ),
+    );
+    const longestFirst = (key) =>
+      tasks.map((event) => (event[key] ?? 0) / MICROSECONDS_PER_MS).sort((a, b) => b - a);
     return { wall: longestFirst("dur"), cpu: longestFirst("tdur") };
   } finally {
     await browser.close();
@@ -150,11 +188,15 @@ async function taskRun(url) {
 
 // Waits until the page's service worker is active: the next visit is then its to answer.
 function workerActive(page) {
-  return withDeadline(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), CACHE_DEADLINE_MS,
-    "the service worker's start");
+  return withDeadline(
+    page.evaluate(() => navigator.serviceWorker.ready.then(() => true)),
+    CACHE_DEADLINE_MS,
+    "the service worker's start",
+  );
 }
 
-// What the server sends on a second visit, once the worker keeps the build: [{ path, status, bytes }].
+// What the server sends on a second visit, once the worker keeps the build:
+// [{ path, status, bytes }].
 async function secondVisit(url, answers) {
   const browser = await launch();
   try {
@@ -213,21 +255,30 @@ async function main() {
         console.log(`Lighthouse run ${i}: ${JSON.stringify(figures)}`);
         lighthouse.push(figures);
         const least = await lighthouseRun(referenceUrl);
-        console.log(`Lighthouse run ${i}, the page of one line: ${BLOCKING} ${Math.round(least[BLOCKING])} ms`);
+        console.log(
+          `Lighthouse run ${i}, the page of one line: ${BLOCKING} ${Math.round(least[BLOCKING])} ms`,
+        );
         reference.push(least);
       }
     });
     for (let i = 1; i <= Number(runs); i++) {
       const run = await taskRun(server.url);
       for (const [what, durations] of Object.entries(run)) {
-        console.log(`tasks run ${i}, ${what}: longest ${durations.slice(0, LONGEST_SHOWN).map((ms) => ms.toFixed(0)).join(", ")} ms; ` +
-          `${durations.filter((ms) => ms > LONG_TASK_MS).length} over ${LONG_TASK_MS} ms`);
+        console.log(
+          `tasks run ${i}, ${what}: longest ${durations
+            .slice(0, LONGEST_SHOWN)
+            .map((ms) => ms.toFixed(0))
+            .join(", ")} ms; ` +
+            `${durations.filter((ms) => ms > LONG_TASK_MS).length} over ${LONG_TASK_MS} ms`,
+        );
       }
       tasks.push(run);
     }
     for (let i = 1; i <= Number(runs); i++) {
       const sent = await secondVisit(server.url, answers);
-      console.log(`second visit ${i}: ${sent.map(({ path, status, bytes }) => `${path} ${status} ${bytes}`).join("; ")}`);
+      console.log(
+        `second visit ${i}: ${sent.map(({ path, status, bytes }) => `${path} ${status} ${bytes}`).join("; ")}`,
+      );
       visits.push(sent);
     }
   } finally {
@@ -236,24 +287,37 @@ async function main() {
 
   console.log(`\nMedians of ${runs} runs`);
   console.log("Lighthouse 11, mobile (simulated slow 4G, 4x slower CPU):");
-  for (const name of CATEGORIES) console.log(`  ${name} score: ${median(lighthouse.map((f) => f[name])).toFixed(2)}`);
-  for (const [name, , unit] of AUDITS) console.log(`  ${name}: ${show(median(lighthouse.map((f) => f[name])), unit)}`);
+  for (const name of CATEGORIES)
+    console.log(`  ${name} score: ${median(lighthouse.map((f) => f[name])).toFixed(2)}`);
+  for (const [name, , unit] of AUDITS)
+    console.log(`  ${name}: ${show(median(lighthouse.map((f) => f[name])), unit)}`);
   console.log(`  long tasks (simulated): ${median(lighthouse.map((f) => f["long tasks"]))}`);
   const blocking = (runs) => runs.map((f) => Math.round(f[BLOCKING]));
   console.log(`  ${BLOCKING} in each run: ${blocking(lighthouse).join(", ")} ms`);
-  console.log(`A page of one line of text, in turn with it: ${BLOCKING} ${show(median(reference.map((f) => f[BLOCKING])), "ms")} ` +
-    `(${blocking(reference).join(", ")} ms); the game's page minus it, pair by pair: ` +
-    `median ${show(median(lighthouse.map((f, i) => f[BLOCKING] - reference[i][BLOCKING])), "ms")}`);
+  console.log(
+    `A page of one line of text, in turn with it: ${BLOCKING} ${show(median(reference.map((f) => f[BLOCKING])), "ms")} ` +
+      `(${blocking(reference).join(", ")} ms); the game's page minus it, pair by pair: ` +
+      `median ${show(median(lighthouse.map((f, i) => f[BLOCKING] - reference[i][BLOCKING])), "ms")}`,
+  );
   console.log("Main-thread tasks on this machine, unthrottled, until the game has played 2 s:");
-  for (const [what, label] of [["wall", "time taken"], ["cpu", "the main thread's CPU time"]]) {
+  for (const [what, label] of [
+    ["wall", "time taken"],
+    ["cpu", "the main thread's CPU time"],
+  ]) {
     const runs = tasks.map((run) => run[what]);
-    const longest = [...Array(LONGEST_SHOWN).keys()].map((rank) => median(runs.map((d) => d[rank] ?? 0)).toFixed(0));
-    console.log(`  ${label}: longest ${longest.join(", ")} ms; ` +
-      `${median(runs.map((d) => d.filter((ms) => ms > LONG_TASK_MS).length))} over ${LONG_TASK_MS} ms`);
+    const longest = [...Array(LONGEST_SHOWN).keys()].map((rank) =>
+      median(runs.map((d) => d[rank] ?? 0)).toFixed(0),
+    );
+    console.log(
+      `  ${label}: longest ${longest.join(", ")} ms; ` +
+        `${median(runs.map((d) => d.filter((ms) => ms > LONG_TASK_MS).length))} over ${LONG_TASK_MS} ms`,
+    );
   }
   console.log("Second visit, sent by the server:");
-  console.log(`  answers: ${median(visits.map((sent) => sent.length))}, ` +
-    `bytes: ${median(visits.map((sent) => sent.reduce((sum, { bytes }) => sum + bytes, 0)))}`);
+  console.log(
+    `  answers: ${median(visits.map((sent) => sent.length))}, ` +
+      `bytes: ${median(visits.map((sent) => sent.reduce((sum, { bytes }) => sum + bytes, 0)))}`,
+  );
 }
 
 await main();

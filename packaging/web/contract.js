@@ -1,7 +1,8 @@
 // The whole conversation between the page (loading.js, input.js, pads.js) and the game's worker
 // (loader.js), and what the loader and the game's C++ (platform/web) share. Both sides have it
-// before their own code: the page's script begins with it, the loader imports it. web.cmake reads PAGE_EXPORTS from here; tests/web/contract.mjs and the wasm unit
-// tests check the C++ against the rest.
+// before their own code: the page's script begins with it, the loader imports it. web.cmake reads
+// PAGE_EXPORTS from here; tests/web/contract.mjs and the wasm unit tests check the C++ against the
+// rest.
 "use strict";
 
 // Every message is an object: { type, ...fields }, with the fields listed under its type.
@@ -33,8 +34,9 @@ const TO_PAGE = {
   abort: ["what"],
   // A line the game wrote to its error output.
   error: ["line"],
-  // The game's own message when it cannot start, as its desktop dialog shows it.
-  dialog: ["title", "message"],
+  // The game's own message when it cannot start, as its desktop dialog shows it; the page is
+  // the game's own, so the dialog's title is not repeated.
+  dialog: ["message"],
   // The loader could not load the game: the reason, in the player's words.
   fail: ["reason"],
 };
@@ -58,7 +60,8 @@ const MODULE_FIELDS = [
 const PAGE_EXPORTS = ["_pageKey", "_pagePad", "_pageFocus"];
 
 // The keys the game hears, by the browser's KeyboardEvent.code, with the codes it takes them
-// under (platform/input/input.h's KEY_SPACE and KEY_ESCAPE).
+// under (platform/input/input.h's KEY_SPACE and KEY_ESCAPE, which tests/web/test_page_input.cpp
+// compares with these).
 const GAME_KEYS = { Space: 32, Escape: 27 };
 
 // The buttons of a game pad the game hears, by their index in the buttons of the Gamepad API's
@@ -67,7 +70,7 @@ const GAME_KEYS = { Space: 32, Escape: 27 };
 const PAD_BUTTONS = { south: 0, back: 8 };
 
 // A message of the contract; a type or a field it does not name is a fault of the sender.
-function letter(kinds, type, fields = {}) {
+function newMessage(kinds, type, fields = {}) {
   const named = kinds[type];
   const given = Object.keys(fields);
   if (!named || given.length !== named.length || !given.every((field) => named.includes(field))) {
@@ -77,7 +80,7 @@ function letter(kinds, type, fields = {}) {
 }
 
 // Hands each message to the function of its type; `handlers` must answer every type of `kinds`.
-function reader(kinds, handlers) {
+function messageHandler(kinds, handlers) {
   const missing = Object.keys(kinds).filter((type) => typeof handlers[type] !== "function");
   if (missing.length) throw new Error(`no handler for the messages ${missing.join(", ")}`);
   return ({ data }) => handlers[data.type](data);

@@ -10,7 +10,8 @@ async function enterFullscreen() {
   }
   canvas.focus();
   // A phone turns the game sideways where the browser lets a page choose.
-  if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(() => {});
+  if (screen.orientation && screen.orientation.lock)
+    screen.orientation.lock("landscape").catch(() => {});
 }
 
 document.getElementById("fullscreen").addEventListener("click", enterFullscreen);

@@ -19,7 +19,7 @@ const PROGRESS_GAP_MS = 150;
 class LoadFailure extends Error {}
 
 function tell(type, fields) {
-  postMessage(letter(TO_PAGE, type, fields));
+  postMessage(newMessage(TO_PAGE, type, fields));
 }
 
 // Tells the page the bytes arrived of each file, all in one message, at most every
@@ -76,7 +76,8 @@ async function fetchFile(name, given, signal) {
   } catch {
     throw new LoadFailure("keine Verbindung zum Server");
   }
-  if (!response.ok) throw new LoadFailure(`der Server antwortet ${response.status} ${response.statusText}`.trim());
+  if (!response.ok)
+    throw new LoadFailure(`der Server antwortet ${response.status} ${response.statusText}`.trim());
   return response;
 }
 
@@ -98,7 +99,9 @@ async function readWhole(response, size, watch, told) {
 // its whole bytes: the browser then compiles it off this thread.
 function compiled(bytes) {
   return WebAssembly.compile(bytes).catch((error) => {
-    throw error instanceof WebAssembly.CompileError ? new LoadFailure(`die Datei ist beschädigt (${error.message})`) : error;
+    throw error instanceof WebAssembly.CompileError
+      ? new LoadFailure(`die Datei ist beschädigt (${error.message})`)
+      : error;
   });
 }
 
@@ -135,11 +138,14 @@ function gameModule(given, { pictures, wasm }, game) {
       console.error(text);
       tell("error", { line: text });
     },
-    showErrorDialog: (title, message) => tell("dialog", { title, message }),
+    // The platform's error dialog (error_dialog.cpp): the page shows the message in its panel.
+    showErrorDialog: (title, message) => tell("dialog", { message }),
     preRun: [() => Object.assign(Module.ENV, given.env)],
     instantiateWasm: (imports, receiveInstance) => {
-      WebAssembly.instantiate(wasm, imports)
-        .then((instance) => receiveInstance(instance, wasm), (error) => tell("fail", { reason: error.message }));
+      WebAssembly.instantiate(wasm, imports).then(
+        (instance) => receiveInstance(instance, wasm),
+        (error) => tell("fail", { reason: error.message }),
+      );
       return {};
     },
     onRuntimeInitialized: () => {
@@ -170,9 +176,12 @@ function runScript(Module, script) {
 
 // Loads and runs the game; the input reaches it only while it runs.
 const game = { running: false };
-onmessage = reader(TO_GAME, {
+onmessage = messageHandler(TO_GAME, {
   start(given) {
-    loadFiles(given).then((files) => runScript(gameModule(given, files, game), files.script), () => {});
+    loadFiles(given).then(
+      (files) => runScript(gameModule(given, files, game), files.script),
+      () => {},
+    );
   },
   key: ({ code, down, repeat }) => game.running && self.Module._pageKey(code, down, repeat),
   pad: ({ pad, button, down }) => game.running && self.Module._pagePad(pad, button, down),

@@ -2,13 +2,17 @@
 // worker (loader.js) with the canvas, shows the progress and tells the player when the game has
 // ended or cannot start. The messages are those of contract.js. The page's script, page.js, is
 // contract.js, this file, input.js, pads.js, fullscreen.js and app.js in one
-// (platform/web/web.cmake).
+// (cmake/web/web.cmake).
 "use strict";
 
 const BUILD = document.documentElement.dataset.build;
 // Bytes of each file of this build, to show the progress and to know a whole file.
 const SIZES = JSON.parse(document.documentElement.dataset.sizes);
-const GAME_FILES = { script: "schlittenpost.js", wasm: "schlittenpost.wasm", data: "schlittenpost.data" };
+const GAME_FILES = {
+  script: "schlittenpost.js",
+  wasm: "schlittenpost.wasm",
+  data: "schlittenpost.data",
+};
 const LOADER = "loader.js";
 const UNCAUGHT = /^Uncaught (Error: )?/;
 // A download that receives nothing for this long has stalled: say so rather than wait for ever.
@@ -21,13 +25,21 @@ const STILL_WAIT_MS = 3000;
 // What the game needs of the browser: [whether the browser has it, what the player reads when
 // it lacks it: what and which browsers have it].
 const NEEDS = [
-  [() => typeof WebAssembly === "object",
-    "Diesem Browser fehlt WebAssembly, und das Spiel braucht es. Chrome, Edge, Firefox und Safari haben es seit 2017."],
-  [() => typeof Worker === "function",
-    "Diesem Browser fehlen Web Worker, und das Spiel braucht sie. Alle gängigen Browser haben sie seit 2012."],
-  [() => typeof canvas.transferControlToOffscreen === "function" && typeof OffscreenCanvas === "function",
+  [
+    () => typeof WebAssembly === "object",
+    "Diesem Browser fehlt WebAssembly, und das Spiel braucht es. Chrome, Edge, Firefox und Safari haben es seit 2017.",
+  ],
+  [
+    () => typeof Worker === "function",
+    "Diesem Browser fehlen Web Worker, und das Spiel braucht sie. Alle gängigen Browser haben sie seit 2012.",
+  ],
+  [
+    () =>
+      typeof canvas.transferControlToOffscreen === "function" &&
+      typeof OffscreenCanvas === "function",
     "Diesem Browser fehlt OffscreenCanvas, und das Spiel braucht es. Chrome und Edge haben es ab Version 69, " +
-    "Firefox ab 105, Safari ab 16.4 (auf iPhone und iPad mit iOS 16.4)."],
+      "Firefox ab 105, Safari ab 16.4 (auf iPhone und iPad mit iOS 16.4).",
+  ],
 ];
 const UPDATE_HINT = "Mit einem aktuellen Browser läuft das Spiel.";
 
@@ -42,7 +54,8 @@ function isOver() {
 }
 
 function show(id) {
-  for (const panel of document.querySelectorAll(".panel")) panel.classList.toggle("shown", panel.id === id);
+  for (const panel of document.querySelectorAll(".panel"))
+    panel.classList.toggle("shown", panel.id === id);
 }
 
 function fail(reason) {
@@ -56,14 +69,15 @@ function end(status) {
   if (isOver()) return;
   const state = status === 0 ? "ended" : "failed";
   const reason = document.getElementById("reason");
-  if (status !== 0 && !reason.textContent) reason.textContent = errorLines.join("\n") || `Fehler ${status}`;
+  if (status !== 0 && !reason.textContent)
+    reason.textContent = errorLines.join("\n") || `Fehler ${status}`;
   document.body.dataset.state = state;
   show(state);
   document.querySelector(`#${state} button`).focus();
 }
 
 // The game's own message when it cannot start, the same words its desktop dialog shows.
-function showErrorDialog(message) {
+function showStartError(message) {
   const paragraphs = message.split("\n\n");
   document.querySelector("#failed h2").textContent = paragraphs[0];
   document.getElementById("reason").textContent = paragraphs.slice(1).join("\n\n");
@@ -73,7 +87,7 @@ function showErrorDialog(message) {
 // play: where the how-to lies over the game, it goes (index.html).
 function toGame(type, fields) {
   if (!game.started || isOver()) return;
-  game.worker.postMessage(letter(TO_GAME, type, fields));
+  game.worker.postMessage(newMessage(TO_GAME, type, fields));
   if (fields.down) document.documentElement.dataset.played = "";
 }
 
@@ -101,7 +115,7 @@ function gameRuns() {
 }
 
 // What the game's worker tells the page.
-const heard = reader(TO_PAGE, {
+const heard = messageHandler(TO_PAGE, {
   progress: ({ arrived }) => showProgress(arrived),
   started: gameRuns,
   exit: ({ status }) => end(status),
@@ -110,7 +124,7 @@ const heard = reader(TO_PAGE, {
     end(-1);
   },
   error: ({ line }) => errorLines.push(line),
-  dialog: ({ message }) => showErrorDialog(message),
+  dialog: ({ message }) => showStartError(message),
   fail: ({ reason }) => fail(reason),
 });
 
@@ -125,17 +139,27 @@ function startGame() {
   // An error event with no message is the loader that could not be fetched; the loader's own
   // error reads "Uncaught Error: ..." in the page.
   worker.onerror = (event) => {
-    if (!game.started) fail((event.message ?? "").replace(UNCAUGHT, "") || `${LOADER} konnte nicht geladen werden.`);
+    if (!game.started)
+      fail((event.message ?? "").replace(UNCAUGHT, "") || `${LOADER} konnte nicht geladen werden.`);
   };
   const offscreen = canvas.transferControlToOffscreen();
-  const start = letter(TO_GAME, "start", { canvas: offscreen, files: GAME_FILES, sizes: SIZES, build: BUILD,
-    base: document.baseURI, stallMs: STALL_MS, env: measuringEnv() });
+  const start = newMessage(TO_GAME, "start", {
+    canvas: offscreen,
+    files: GAME_FILES,
+    sizes: SIZES,
+    build: BUILD,
+    base: document.baseURI,
+    stallMs: STALL_MS,
+    env: measuringEnv(),
+  });
   worker.postMessage(start, [offscreen]);
 }
 
 // A measuring aid for the bench: ?framelog has the game write when it presents each frame.
 function measuringEnv() {
-  return new URLSearchParams(location.search).has("framelog") ? { SCHLITTENPOST_BENCH_LOG: "/frames.log" } : {};
+  return new URLSearchParams(location.search).has("framelog")
+    ? { SCHLITTENPOST_BENCH_LOG: "/frames.log" }
+    : {};
 }
 
 // The first thing the game needs that the browser lacks, in the player's words, or null.
@@ -154,7 +178,10 @@ function loadGame() {
 // The still of the street comes first: beside the game's megabyte it would reach a slow line's
 // player late. The game's files follow once it is decoded, has failed, or is slow.
 function stillShown() {
-  const decoded = document.getElementById("still").decode().catch(() => {});
+  const decoded = document
+    .getElementById("still")
+    .decode()
+    .catch(() => {});
   return Promise.race([decoded, new Promise((done) => setTimeout(done, STILL_WAIT_MS))]);
 }
 

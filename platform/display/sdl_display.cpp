@@ -93,7 +93,7 @@ void SdlDisplay::drawTurnedInSoftware(SDL_Surface* output, const Picture& pictur
                                       float centreY, DrawTint tint) {
     if (picture.width() == 0 || picture.height() == 0) return;
     SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
-    turner_.draw(output, picture, target, angle, centreX, centreY, tint);
+    rotator_.draw(output, picture, target, angle, centreX, centreY, tint);
 }
 
 // A picture that blends, unscaled and untinted: its see-through and opaque runs are skipped

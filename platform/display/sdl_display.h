@@ -9,8 +9,8 @@
 
 #include "platform/display/display.h"
 #include "platform/display/frame_pacer.h"
+#include "platform/drawing/software_rotator.h"
 #include "platform/drawing/texture_cache.h"
-#include "platform/drawing/turner.h"
 #include "platform/input/game_pads.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_log.h"
@@ -70,7 +70,7 @@ class SdlDisplay final : public Display {
     SDL_Renderer* renderer_;
     TextureCache textures_;
     FramePacer pacer_;
-    Turner turner_;
+    SoftwareRotator rotator_;
     std::unique_ptr<FrameLog> frameLog_ = FrameLog::openIfAsked();  // null unless measuring
     std::unique_ptr<GamePads> pads_;                                // null where no pad plays
     bool software_ = false;

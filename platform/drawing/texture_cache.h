@@ -37,7 +37,7 @@ class TextureCache {
     SDL_Texture* textureFor(const Picture& picture, DrawTint tint);
     // For software renderers, a picture that blends, as a surface of SDL's run-length encoding:
     // SDL then skips its see-through runs and copies its opaque ones rather than blend pixel by
-    // pixel (six times faster for a house in the browser). Null for an empty picture. For
+    // pixel (docs/performance.md has what it saves). Null for an empty picture. For
     // drawings that neither scale, turn nor tint; SDL encodes the runs at the first blit.
     SDL_Surface* runsFor(const Picture& picture);
     void clear();

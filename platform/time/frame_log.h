@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-// A measuring aid for the benches (scripts/bench.sh with its floor, scripts/bench-windows.sh, and
+// A measuring aid for the benches (bench/linux.sh with its floor, bench/windows.sh, and
 // the browser's bench through the page's ?framelog): when SCHLITTENPOST_BENCH_LOG names a file,
 // each presented frame appends a line "wall-clock-us process-cpu-us". It stays in the program
 // players run, so the bench measures that very program; when not asked for it does not exist, and a

@@ -32,7 +32,7 @@ void push(SDL_Event& event) {
 
 extern "C" {
 
-// A key's code as the game knows it (Space 32, Escape 27), whether it went down or up, and
+// A key's code as the game knows it (KEY_SPACE, KEY_ESCAPE), whether it went down or up, and
 // whether the browser repeats a held key.
 EMSCRIPTEN_KEEPALIVE void pageKey(int code, int down, int repeat) {
     SDL_Event event{};

@@ -6,12 +6,13 @@
 
 namespace {
 
-struct GameKey {
+// The game's keys (platform/input/input.h) by the names Windows gives them.
+struct VirtualKey {
     int code;
-    int virtualKey;  // Windows' name for the key
+    int virtualKey;
 };
 
-constexpr GameKey GAME_KEYS[] = {{KEY_ESCAPE, VK_ESCAPE}, {KEY_SPACE, VK_SPACE}};
+constexpr VirtualKey VIRTUAL_KEYS[] = {{KEY_ESCAPE, VK_ESCAPE}, {KEY_SPACE, VK_SPACE}};
 
 constexpr SHORT DOWN_BIT = static_cast<SHORT>(0x8000);
 
@@ -20,7 +21,7 @@ constexpr SHORT DOWN_BIT = static_cast<SHORT>(0x8000);
 // Windows knows each key's state wherever it was pressed; the window is not needed to ask.
 std::vector<int> keysHeldDown(SDL_Window*) {
     std::vector<int> held;
-    for (const GameKey& key : GAME_KEYS) {
+    for (const VirtualKey& key : VIRTUAL_KEYS) {
         if (GetAsyncKeyState(key.virtualKey) & DOWN_BIT) held.push_back(key.code);
     }
     return held;

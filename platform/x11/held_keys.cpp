@@ -5,12 +5,13 @@
 
 namespace {
 
-struct GameKey {
+// The game's keys (platform/input/input.h) by the names X gives them.
+struct KeySym {
     int code;
-    unsigned long keysym;  // X's name for the key
+    unsigned long keysym;
 };
 
-constexpr GameKey GAME_KEYS[] = {{KEY_ESCAPE, 0xff1b}, {KEY_SPACE, 0x0020}};
+constexpr KeySym KEYSYMS[] = {{KEY_ESCAPE, 0xff1b}, {KEY_SPACE, 0x0020}};
 
 constexpr int KEYMAP_BYTES = 32;  // one bit for each of X's 256 key codes
 
@@ -22,7 +23,7 @@ std::vector<int> keysHeldDown(SDL_Window* window) {
     const Xlib* xlib = connection ? Xlib::get() : nullptr;
     char keymap[KEYMAP_BYTES] = {};
     if (!xlib || !xlib->queryKeymap(connection, keymap)) return held;
-    for (const GameKey& key : GAME_KEYS) {
+    for (const KeySym& key : KEYSYMS) {
         const unsigned keycode = xlib->keysymToKeycode(connection, key.keysym);
         if (keycode != 0 && (keymap[keycode / 8] >> (keycode % 8) & 1)) held.push_back(key.code);
     }

@@ -25,7 +25,12 @@ need_packages() {
         --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev)
+# What building the game needs, and what its unit tests add: a source release declares these two
+# lists as its build dependencies, and its offline build runs in a chroot of exactly these
+# (scripts/build-offline.sh). cpack's .deb asks file which of the program's files are programs
+# before dpkg-shlibdeps derives their dependencies.
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev file)
+UNIT_TEST_PACKAGES=(libgtest-dev)
 # The browser build: emscripten, node for the wasm tests and the browser tests' driver; ImageMagick
 # makes the still of the street the page shows while the game loads, zip packs the site.
 WEB_PACKAGES=(emscripten nodejs cmake pkg-config imagemagick zip)
@@ -34,9 +39,21 @@ WEB_PACKAGES=(emscripten nodejs cmake pkg-config imagemagick zip)
 WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix mingw-w64-tools imagemagick zip)
 
 # npm comes with Debian's nodejs in a package of its own, with other builds of node inside it.
+need_npm() {
+    need_packages nodejs
+    command -v npm >/dev/null || need_packages npm
+}
+
 need_web_packages() {
     need_packages "${WEB_PACKAGES[@]}"
-    command -v npm >/dev/null || need_packages npm
+    need_npm
+}
+
+# The JavaScript formatter: prettier as pinned in tests/web's lock file, beside the browser
+# tests' drivers; its settings are the tree's .prettierrc.json.
+need_js_formatter() {
+    need_npm
+    (cd "$(dirname "${BASH_SOURCE[0]}")/../../tests/web" && npm ci --no-audit --no-fund --silent)
 }
 
 # Chromium and the browser tests' driver: playwright-core as pinned in tests/web's lock file,

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window is 1000 x 650 and shows the yellow intro texts; holding Escape ends the game with 0.
+# The window is the scene's size and shows the yellow intro texts; holding Escape ends the game with 0.
 source "$(dirname "$0")/lib.sh"
 
 # Escape is looked at once per step and ends the game before the next step is drawn.
@@ -8,7 +8,8 @@ ESCAPE_STEPS=2
 start_game
 wait_window
 geometry="$(x_call xdotool getwindowgeometry "$WINDOW" | sed -n 's/.*Geometry: //p')"
-[ "$geometry" = "1000x650" ] || fail "window is $geometry, not 1000x650"
+size="${SCENE_WIDTH}x$SCENE_HEIGHT"
+[ "$geometry" = "$size" ] || fail "window is $geometry, not $size"
 
 wait_playing
 echo "yellow intro pixels: $COUNT"

@@ -13,9 +13,13 @@ SEND_CLOSE="$2"
 LOOK="$3"
 SKIP=77
 
-# The game runs 40 steps per second and never faster; on a loaded machine it runs slower rather
-# than skip steps. A wait for N steps allows SLOWDOWN times their time plus SLACK_SECONDS.
-STEPS_PER_SECOND=40
+# The game's window and its steps per second, as its header gives them.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/cpp_constant.sh"
+SCENE_WIDTH="$(cpp_constant scene/scene.h WIDTH)"
+SCENE_HEIGHT="$(cpp_constant scene/scene.h HEIGHT)"
+# The game runs STEPS_PER_SECOND steps and never faster; on a loaded machine it runs slower
+# rather than skip steps. A wait for N steps allows SLOWDOWN times their time plus SLACK_SECONDS.
+STEPS_PER_SECOND="$(cpp_constant scene/scene.h STEPS_PER_SECOND)"
 SLOWDOWN=4
 SLACK_SECONDS="${E2E_SLACK_SECONDS:-10}"
 # The longest one call to the X server (a look, xdotool, the close request) may take.

@@ -18,7 +18,7 @@ const SENDERS = [
   ["input.js", "toGame", "TO_GAME"],
   ["pads.js", "toGame", "TO_GAME"],
 ];
-// The first message is made with letter() directly.
+// The first message is made with newMessage() directly.
 const LETTERS = [["loading.js", "TO_GAME"]];
 // The fields the loader gives the Module of its own (besides emscripten's hooks and ENV, which
 // the runtime makes).
@@ -32,7 +32,9 @@ async function contract() {
 
 async function platformSources() {
   const names = (await readdir(PLATFORM)).filter((name) => name.endsWith(".cpp"));
-  return (await Promise.all(names.map((name) => readFile(join(PLATFORM, name), "utf8")))).join("\n");
+  return (await Promise.all(names.map((name) => readFile(join(PLATFORM, name), "utf8")))).join(
+    "\n",
+  );
 }
 
 const all = (text, pattern) => [...text.matchAll(pattern)].map((match) => match[1]);
@@ -48,31 +50,55 @@ async function differences() {
   const say = (what, names) => names.length && found.push(`${what}: ${names.join(", ")}`);
 
   const cppFields = all(cpp, /Module\.(\w+)/g);
-  say("Module fields platform/web uses that the contract does not name", unlisted(cppFields, MODULE_FIELDS));
+  say(
+    "Module fields platform/web uses that the contract does not name",
+    unlisted(cppFields, MODULE_FIELDS),
+  );
   const given = SET_BY_LOADER.filter((field) => new RegExp(`\\b${field}:`).test(loader));
-  say("Module fields the contract names that nothing uses",
-    MODULE_FIELDS.filter((field) => !cppFields.includes(field) && !given.includes(field) && !loader.includes(`Module.${field}`)));
+  say(
+    "Module fields the contract names that nothing uses",
+    MODULE_FIELDS.filter(
+      (field) =>
+        !cppFields.includes(field) && !given.includes(field) && !loader.includes(`Module.${field}`),
+    ),
+  );
   say("Module fields the loader should give the game but does not", unlisted(SET_BY_LOADER, given));
 
   const exported = all(cpp, /EMSCRIPTEN_KEEPALIVE\s+\w+\s+(\w+)\s*\(/g).map((name) => `_${name}`);
-  say("functions platform/web exports that the contract does not name", unlisted(exported, PAGE_EXPORTS));
-  say("exports the contract names that platform/web does not have", unlisted(PAGE_EXPORTS, exported));
-  say("game functions the loader calls that the contract does not name", unlisted(all(loader, /Module\.(_\w+)/g), PAGE_EXPORTS));
+  say(
+    "functions platform/web exports that the contract does not name",
+    unlisted(exported, PAGE_EXPORTS),
+  );
+  say(
+    "exports the contract names that platform/web does not have",
+    unlisted(PAGE_EXPORTS, exported),
+  );
+  say(
+    "game functions the loader calls that the contract does not name",
+    unlisted(all(loader, /Module\.(_\w+)/g), PAGE_EXPORTS),
+  );
 
   for (const [name, sender, kind] of SENDERS) {
     const sent = all(await script(name), new RegExp(`\\b${sender}\\("(\\w+)"`, "g"));
     if (!sent.length) found.push(`${name} sends no message through ${sender}()`);
-    say(`messages ${name} sends that ${kind} does not name`, unlisted(sent, Object.keys(kinds[kind])));
+    say(
+      `messages ${name} sends that ${kind} does not name`,
+      unlisted(sent, Object.keys(kinds[kind])),
+    );
   }
   for (const [name, kind] of LETTERS) {
-    const sent = all(await script(name), new RegExp(`letter\\(${kind}, "(\\w+)"`, "g"));
-    say(`messages ${name} writes that ${kind} does not name`, unlisted(sent, Object.keys(kinds[kind])));
+    const sent = all(await script(name), new RegExp(`newMessage\\(${kind}, "(\\w+)"`, "g"));
+    say(
+      `messages ${name} writes that ${kind} does not name`,
+      unlisted(sent, Object.keys(kinds[kind])),
+    );
   }
 
   const html = await script("index.html");
   for (const inline of all(html, /<script>([^]*?)<\/script>/g)) {
     const lines = inline.trim().split("\n").length;
-    if (lines > INLINE_SCRIPT_LINES) found.push(`index.html has an inline script of ${lines} lines`);
+    if (lines > INLINE_SCRIPT_LINES)
+      found.push(`index.html has an inline script of ${lines} lines`);
   }
   return found;
 }

@@ -5,8 +5,22 @@
 import { readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import {
-  HEIGHT, WIDTH, countChanged, countColour, endState, expect, expectStreet, gameScope, openGame, pictures, presentFalls,
-  rawShot, runCase, sleep, streetDrawn, withSiteCopy,
+  HEIGHT,
+  WIDTH,
+  countChanged,
+  countColour,
+  endState,
+  expect,
+  expectStreet,
+  gameScope,
+  openGame,
+  pictures,
+  presentFalls,
+  rawShot,
+  runCase,
+  sleep,
+  streetDrawn,
+  withSiteCopy,
 } from "./lib.mjs";
 import { decodePng } from "./png.mjs";
 
@@ -39,9 +53,11 @@ const CASES = {
   // the page for it.
   async space_drops_present(browser, url) {
     const page = await openGame(browser, url);
-    await page.evaluate(() => window.addEventListener("keydown", (event) => {
-      window.spaceKeptFromPage = event.defaultPrevented;
-    }));
+    await page.evaluate(() =>
+      window.addEventListener("keydown", (event) => {
+        window.spaceKeptFromPage = event.defaultPrevented;
+      }),
+    );
     await presentFalls(page, () => page.keyboard.press("Space"));
     const kept = await page.evaluate(() => [window.spaceKeptFromPage, window.scrollY]);
     expect(kept[0] === true && kept[1] === 0, "Space reached the page (it would scroll)");
@@ -52,7 +68,9 @@ const CASES = {
   async tap_drops_present(browser, url) {
     const page = await openGame(browser, url, { device: PHONE });
     const box = await page.locator("#canvas").boundingBox();
-    await presentFalls(page, () => page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.75));
+    await presentFalls(page, () =>
+      page.touchscreen.tap(box.x + box.width / 2, box.y + box.height * 0.75),
+    );
   },
 
   // Holding Escape ends the game: the page says so, offers a new game, and the canvas stands still.
@@ -64,9 +82,15 @@ const CASES = {
     await page.keyboard.up("Escape");
     expect(state === "ended", `the page reports "${state}"`);
     const text = await page.locator("#ended").innerText();
-    expect(/Das Spiel ist zu Ende/.test(text) && /Neues Spiel/.test(text), `the page says "${text}"`);
+    expect(
+      /Das Spiel ist zu Ende/.test(text) && /Neues Spiel/.test(text),
+      `the page says "${text}"`,
+    );
     const [a, b] = await pictures(page, { count: 2, gap: 500 });
-    expect(countChanged(a, b, [0, 0, WIDTH, HEIGHT]) === 0, "the canvas still changes after the end");
+    expect(
+      countChanged(a, b, [0, 0, WIDTH, HEIGHT]) === 0,
+      "the canvas still changes after the end",
+    );
     await page.click("#ended button");
     await page.waitForSelector("#loading", { state: "hidden" });
     const again = await page.evaluate(() => document.body.dataset.state);
@@ -83,11 +107,20 @@ const CASES = {
       expect(state === "failed", `the page reports "${state}"`);
       const text = await page.locator("#failed").innerText();
       console.log(`the page says: ${text.replace(/\n+/g, " | ")}`);
-      expect(/Das Spiel kann nicht starten/.test(text), "the page does not say the game cannot start");
-      expect(text.includes(BROKEN_PICTURE.slice(1)), "the message does not name the broken picture");
+      expect(
+        /Das Spiel kann nicht starten/.test(text),
+        "the page does not say the game cannot start",
+      );
+      expect(
+        text.includes(BROKEN_PICTURE.slice(1)),
+        "the message does not name the broken picture",
+      );
       // The game's own message, not its error output ("schlittenpost: media/...").
       const reason = await page.locator("#reason").innerText();
-      expect(reason.startsWith(BROKEN_PICTURE.slice(1)), `the page shows "${reason}", not the game's message`);
+      expect(
+        reason.startsWith(BROKEN_PICTURE.slice(1)),
+        `the page shows "${reason}", not the game's message`,
+      );
     });
   },
 
@@ -103,9 +136,16 @@ const CASES = {
       if (kept.length > GAME_OVER_PICTURES_KEPT) kept.shift();
       state = await page.evaluate(() => document.body.dataset.state);
     }
-    expect(state === "ended", `after ${Math.round((Date.now() - started) / 1000)} s the page reports "${state}"`);
-    const yellow = Math.max(...kept.map((png) => countColour(decodePng(png), GAME_OVER_AREA, YELLOW)));
-    console.log(`ended after ${Math.round((Date.now() - started) / 1000)} s; yellow game-over pixels: ${yellow}`);
+    expect(
+      state === "ended",
+      `after ${Math.round((Date.now() - started) / 1000)} s the page reports "${state}"`,
+    );
+    const yellow = Math.max(
+      ...kept.map((png) => countColour(decodePng(png), GAME_OVER_AREA, YELLOW)),
+    );
+    console.log(
+      `ended after ${Math.round((Date.now() - started) / 1000)} s; yellow game-over pixels: ${yellow}`,
+    );
     expect(yellow >= GAME_OVER_PIXELS, '"Game over" was not shown');
   },
 };

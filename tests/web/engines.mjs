@@ -1,7 +1,7 @@
 // The three browser engines the page is tested in, behind one small interface, so that a test
 // case does not know which engine it runs in:
 //   const browser = await ENGINES[name].launch();   // { version, open(url, options), close(),
-//                                                     //   crashed: whether its page's process died }
+//                                                   //   crashed: whether its page's process died }
 //   const tab = await browser.open(url, { touch });  // a fresh window with the page
 //   tab.canvasPng() the canvas as PNG, as the player sees it (lib.mjs's judges take a tab)
 //   tab.evaluate(fn, ...args) runs fn in the page and resolves to its (awaited) result
@@ -22,7 +22,8 @@ const puppeteer = require("puppeteer-core");
 const { Builder, By, Key } = require("selenium-webdriver");
 const FIREFOX = process.env.FIREFOX || "/usr/bin/firefox-esr";
 const WEBKIT_DRIVER = process.env.WEBKIT_DRIVER || "/usr/bin/WebKitWebDriver";
-const MINIBROWSER = process.env.MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+const MINIBROWSER =
+  process.env.MINIBROWSER || "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 const DRIVER_START_MS = 30_000;
 // What the MiniBrowser says when its page's process has died.
 const WEB_PROCESS_CRASHED = /WebProcess CRASHED/;
@@ -77,7 +78,9 @@ async function launchBlink() {
     version: `Chromium ${browser.version()}`,
     crashed: false,
     async open(url, { touch = false } = {}) {
-      const page = await (await newContext(browser, null, { viewport: WINDOW, hasTouch: touch })).newPage();
+      const page = await (
+        await newContext(browser, null, { viewport: WINDOW, hasTouch: touch })
+      ).newPage();
       page.on("pageerror", (error) => console.log(`page error: ${error.message}`));
       page.on("crash", () => {
         launched.crashed = true;
@@ -121,7 +124,10 @@ class GeckoTab {
 
 async function launchGecko() {
   const browser = await puppeteer.launch({
-    browser: "firefox", executablePath: FIREFOX, headless: true, timeout: CALL_TIMEOUT_MS,
+    browser: "firefox",
+    executablePath: FIREFOX,
+    headless: true,
+    timeout: CALL_TIMEOUT_MS,
     protocolTimeout: CALL_TIMEOUT_MS,
   });
   return {
@@ -152,7 +158,10 @@ class WebKitTab {
     return Buffer.from(await within(canvas.takeScreenshot(), "a picture of the canvas"), "base64");
   }
   evaluate(fn, ...args) {
-    return within(this.driver.executeScript(`return (${fn}).apply(null, arguments);`, ...args), "a script in the page");
+    return within(
+      this.driver.executeScript(`return (${fn}).apply(null, arguments);`, ...args),
+      "a script in the page",
+    );
   }
   // A key stays down between two calls: WebDriver lets go only when told.
   key(code, down) {
@@ -166,18 +175,30 @@ class WebKitTab {
   async resize(width, height) {
     const window = this.driver.manage().window();
     const until = Date.now() + RESIZE_DEADLINE_MS;
-    for (let inner = await this.settledViewport(until); inner[0] !== width || inner[1] !== height;
-      inner = await this.settledViewport(until)) {
-      if (Date.now() > until) throw new Error(`the viewport stays ${inner.join(" x ")}, not ${width} x ${height}`);
+    for (
+      let inner = await this.settledViewport(until);
+      inner[0] !== width || inner[1] !== height;
+      inner = await this.settledViewport(until)
+    ) {
+      if (Date.now() > until)
+        throw new Error(`the viewport stays ${inner.join(" x ")}, not ${width} x ${height}`);
       const outer = await within(window.getRect(), "the window's size");
-      await within(window.setRect({ width: outer.width + width - inner[0], height: outer.height + height - inner[1] }),
-        "sizing the window");
+      await within(
+        window.setRect({
+          width: outer.width + width - inner[0],
+          height: outer.height + height - inner[1],
+        }),
+        "sizing the window",
+      );
     }
   }
   async settledViewport(until) {
     const size = () => this.evaluate(() => [innerWidth, innerHeight]);
     let [before, now] = [null, await size()];
-    while ((before === null || before[0] !== now[0] || before[1] !== now[1]) && Date.now() < until) {
+    while (
+      (before === null || before[0] !== now[0] || before[1] !== now[1]) &&
+      Date.now() < until
+    ) {
       await sleep(LOOK_GAP_MS);
       [before, now] = [now, await size()];
     }
@@ -201,13 +222,16 @@ function freePort() {
 }
 
 async function startWebKitDriver() {
-  if (!process.env.DISPLAY) throw new Error("WebKit's MiniBrowser needs an X display (scripts/test.sh web starts one)");
+  if (!process.env.DISPLAY)
+    throw new Error("WebKit's MiniBrowser needs an X display (scripts/test.sh web starts one)");
   const port = await freePort();
   // In a process group of its own with the MiniBrowser it starts, all ended together: a browser
   // left behind by a session that failed would live on and hold the test's output open. Their
   // messages pass through this process, so none of them holds it.
-  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`, "--host=127.0.0.1"],
-    { stdio: ["ignore", "pipe", "pipe"], detached: true });
+  const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`, "--host=127.0.0.1"], {
+    stdio: ["ignore", "pipe", "pipe"],
+    detached: true,
+  });
   driver.stdout.pipe(process.stdout);
   driver.stderr.pipe(process.stderr);
   const told = { crashed: false };
@@ -225,9 +249,12 @@ async function startWebKitDriver() {
   const url = `http://127.0.0.1:${port}`;
   const until = Date.now() + DRIVER_START_MS;
   while (Date.now() < until) {
-    if (driver.exitCode !== null) throw new Error(`${WEBKIT_DRIVER} exited with status ${driver.exitCode}`);
-    const ready = await within(fetch(`${url}/status`).then((answer) => answer.ok), "the driver's status")
-      .catch(() => false);
+    if (driver.exitCode !== null)
+      throw new Error(`${WEBKIT_DRIVER} exited with status ${driver.exitCode}`);
+    const ready = await within(
+      fetch(`${url}/status`).then((answer) => answer.ok),
+      "the driver's status",
+    ).catch(() => false);
     if (ready) return { url, stop, told };
     await sleep(LOOK_GAP_MS);
   }
@@ -239,17 +266,29 @@ async function launchWebKit() {
   const server = await startWebKitDriver();
   let driver;
   try {
-    driver = await within(new Builder().usingServer(server.url).withCapabilities({
-      browserName: "MiniBrowser",
-      "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
-    }).build(), "starting the MiniBrowser");
-    await within(driver.manage().setTimeouts({ script: CALL_TIMEOUT_MS, pageLoad: CALL_TIMEOUT_MS }), "setting timeouts");
+    driver = await within(
+      new Builder()
+        .usingServer(server.url)
+        .withCapabilities({
+          browserName: "MiniBrowser",
+          "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
+        })
+        .build(),
+      "starting the MiniBrowser",
+    );
+    await within(
+      driver.manage().setTimeouts({ script: CALL_TIMEOUT_MS, pageLoad: CALL_TIMEOUT_MS }),
+      "setting timeouts",
+    );
   } catch (error) {
     server.stop();
     throw error;
   }
   const capabilities = await driver.getCapabilities();
-  const userAgent = await within(driver.executeScript("return navigator.userAgent"), "the user agent");
+  const userAgent = await within(
+    driver.executeScript("return navigator.userAgent"),
+    "the user agent",
+  );
   const safari = /Safari\/[\d.]+/.exec(userAgent)?.[0] ?? "";
   return {
     version: `WebKitGTK ${capabilities.get("browserVersion")} (${safari})`,

@@ -7,17 +7,34 @@
 import { readdir, rm, utimes } from "node:fs/promises";
 import { join } from "node:path";
 import { ENGINES, WINDOW } from "./engines.mjs";
-import { expectGameAtItsLargest, expectTextsWhole, expectWholeGameInView, lookAtPage, lookLine } from "./layout.mjs";
 import {
-  HEIGHT, WIDTH, Failure, countChanged, expect, expectStreet, pictures, presentFalls, serve, sleep, streetDrawn,
+  expectGameAtItsLargest,
+  expectTextsWhole,
+  expectWholeGameInView,
+  lookAtPage,
+  lookLine,
+} from "./layout.mjs";
+import {
+  HEIGHT,
+  WIDTH,
+  Failure,
+  countChanged,
+  expect,
+  expectStreet,
+  pictures,
+  presentFalls,
+  serve,
+  sleep,
+  streetDrawn,
+  useGameSize,
   withSiteCopy,
 } from "./lib.mjs";
 
 export const SKIPPED = 77;
-// A browser whose page's process crashed has no verdict on the page: the case runs again in a
-// fresh one, this often at most. WebKitGTK 2.50.6's web process crashed (glibc: "malloc_consolidate():
-// unaligned fastbin chunk detected") in about one of six offline starts on a busy machine,
-// never with the server up.
+// A browser whose page's process crashed has no verdict on the page: the case runs again in a fresh
+// one, this often at most. WebKitGTK 2.50.6's web process crashed (glibc: "malloc_consolidate():
+// unaligned fastbin chunk detected") in about one of six offline starts on a busy machine, never
+// with the server up.
 const CRASH_ATTEMPTS = 3;
 const CRASHED = "crashed";
 const START_DEADLINE_MS = 60_000;
@@ -32,7 +49,12 @@ const MISSING_FILE = "schlittenpost.data";
 // Windows whose layouts differ, [width, height]: the how-to over the game near its shape, above
 // it at 4:3, beside it at 16:9, and over it in a small phone's window; each engine sets its own
 // text in them.
-const LAYOUT_WINDOWS = [[1280, 800], [800, 600], [1366, 768], [640, 360]];
+const LAYOUT_WINDOWS = [
+  [1280, 800],
+  [800, 600],
+  [1366, 768],
+  [640, 360],
+];
 
 // The words of a panel of the page while it shows, or null while it is hidden.
 function panelText(tab, id) {
@@ -92,9 +114,13 @@ async function openGame(browser, url, options) {
 async function gameRuns(tab) {
   const until = Date.now() + START_DEADLINE_MS;
   while (Date.now() < until) {
-    const shown = await tab.evaluate(() => [...document.querySelectorAll(".panel")]
-      .filter((panel) => panel.checkVisibility()).map((panel) => `${panel.id}: ${panel.innerText}`));
-    if (shown.some((panel) => !panel.startsWith("loading:"))) throw new Failure(`the page shows ${shown.join("; ")}`);
+    const shown = await tab.evaluate(() =>
+      [...document.querySelectorAll(".panel")]
+        .filter((panel) => panel.checkVisibility())
+        .map((panel) => `${panel.id}: ${panel.innerText}`),
+    );
+    if (shown.some((panel) => !panel.startsWith("loading:")))
+      throw new Failure(`the page shows ${shown.join("; ")}`);
     if (shown.length === 0) return;
     await sleep(LOOK_GAP_MS);
   }
@@ -103,14 +129,17 @@ async function gameRuns(tab) {
 
 // Resolves once the page's service worker is active: then it answers the next visit.
 async function workerKeepsTheSite(tab) {
-  const active = await tab.evaluate(async () => (await navigator.serviceWorker.ready).active !== null);
+  const active = await tab.evaluate(
+    async () => (await navigator.serviceWorker.ready).active !== null,
+  );
   expect(active, "no service worker became active");
 }
 
 // A browser may keep a file for a tenth of its age since it last changed without asking again.
 async function dateFilesNow(folder) {
   const now = new Date();
-  for (const name of await readdir(folder, { recursive: true })) await utimes(join(folder, name), now, now);
+  for (const name of await readdir(folder, { recursive: true }))
+    await utimes(join(folder, name), now, now);
 }
 
 // At each of the windows the game at its largest, whole, and every text of the page whole.
@@ -129,35 +158,49 @@ async function expectLayouts(tab) {
 
 // [case, what a player does and sees, the run; what an engine's driver cannot do, and why]
 const CASES = [
-  ["street", "the page shows the game at its largest and its texts whole; the game loads and draws its HUD " +
-    "and a house coming in",
+  [
+    "street",
+    "the page shows the game at its largest and its texts whole; the game loads and draws its HUD " +
+      "and a house coming in",
     async (browser, server) => {
       const tab = await browser.open(server.url);
       await gameRuns(tab);
       await expectLayouts(tab);
       await showAtGameSize(tab);
       await expectStreet(tab);
-    }],
+    },
+  ],
 
-  ["space", "Space drops a present",
+  [
+    "space",
+    "Space drops a present",
     async (browser, server) => {
       const tab = await openGame(browser, server.url);
       await presentFalls(tab, async () => {
         await tab.key("Space", true);
         await tab.key("Space", false);
       });
-    }],
+    },
+  ],
 
-  ["tap", "a tap on the game drops a present",
+  [
+    "tap",
+    "a tap on the game drops a present",
     async (browser, server) => {
       const tab = await openGame(browser, server.url, { touch: true });
       const box = await canvasBox(tab);
       await presentFalls(tab, () => tab.tap(box.x + box.width / 2, box.y + box.height * 0.75));
     },
-    { webkit: "WebKitGTK's MiniBrowser has no touch screen (no touch events, maxTouchPoints 0): its WebDriver " +
-      "sends a pointer of type touch as the mouse" }],
+    {
+      webkit:
+        "WebKitGTK's MiniBrowser has no touch screen (no touch events, maxTouchPoints 0): its WebDriver " +
+        "sends a pointer of type touch as the mouse",
+    },
+  ],
 
-  ["escape", "Escape held ends the game: the end panel offers a new one and the canvas stands still",
+  [
+    "escape",
+    "Escape held ends the game: the end panel offers a new one and the canvas stands still",
     async (browser, server) => {
       const tab = await openGame(browser, server.url);
       await streetDrawn(tab);
@@ -166,12 +209,21 @@ const CASES = [
       await tab.key("Escape", false);
       console.log(`the page says: ${panel.text.replace(/\n+/g, " | ")}`);
       expect(panel.id === "ended", `the page shows "${panel.id}"`);
-      expect(/Das Spiel ist zu Ende/.test(panel.text) && /Neues Spiel/.test(panel.text), "the end panel's words are wrong");
+      expect(
+        /Das Spiel ist zu Ende/.test(panel.text) && /Neues Spiel/.test(panel.text),
+        "the end panel's words are wrong",
+      );
       const [a, b] = await pictures(tab, { count: STILL_PICTURES, gap: STILL_GAP_MS });
-      expect(countChanged(a, b, [0, 0, WIDTH, HEIGHT]) === 0, "the canvas still changes after the end");
-    }],
+      expect(
+        countChanged(a, b, [0, 0, WIDTH, HEIGHT]) === 0,
+        "the canvas still changes after the end",
+      );
+    },
+  ],
 
-  ["missing_file", `a file of the game the server does not have (${MISSING_FILE}) is named on the failure panel`,
+  [
+    "missing_file",
+    `a file of the game the server does not have (${MISSING_FILE}) is named on the failure panel`,
     async (browser, server, site) => {
       await withSiteCopy(site, async (copy, url) => {
         await rm(join(copy, MISSING_FILE));
@@ -179,14 +231,23 @@ const CASES = [
         const panel = await firstPanel(tab, ["failed", "ended"], END_DEADLINE_MS);
         console.log(`the page says: ${panel.text.replace(/\n+/g, " | ")}`);
         expect(panel.id === "failed", `the page shows "${panel.id}"`);
-        expect(/Das Spiel kann nicht starten/.test(panel.text), "the page does not say the game cannot start");
-        expect(panel.text.includes(MISSING_FILE) && /404/.test(panel.text), "the panel does not name the file and why");
+        expect(
+          /Das Spiel kann nicht starten/.test(panel.text),
+          "the page does not say the game cannot start",
+        );
+        expect(
+          panel.text.includes(MISSING_FILE) && /404/.test(panel.text),
+          "the panel does not name the file and why",
+        );
       });
-    }],
+    },
+  ],
 
   // The server is stopped, in every engine alike. Its files are dated the moment of the visit: the
   // browser's HTTP cache then holds none of them fresh, and only the service worker can answer.
-  ["offline", "after one visit the page starts again with its server gone, and the game draws",
+  [
+    "offline",
+    "after one visit the page starts again with its server gone, and the game draws",
     async (browser, server, site) => {
       await withSiteCopy(site, async (copy, url, copyServer) => {
         await dateFilesNow(copy);
@@ -198,7 +259,8 @@ const CASES = [
         await gameRuns(tab);
         await expectStreet(tab);
       });
-    }],
+    },
+  ],
 ];
 
 // node every_engine.mjs ENGINE CASE SITE_FOLDER. Resolves to the exit status.
@@ -206,8 +268,10 @@ async function main() {
   const [engine, name, site] = process.argv.slice(2);
   const entry = CASES.find(([caseName]) => caseName === name);
   if (!ENGINES[engine] || !entry || !site) {
-    console.log(`usage: node every_engine.mjs {${Object.keys(ENGINES).join("|")}} ` +
-      `{${CASES.map(([caseName]) => caseName).join("|")}} SITE_FOLDER`);
+    console.log(
+      `usage: node every_engine.mjs {${Object.keys(ENGINES).join("|")}} ` +
+        `{${CASES.map(([caseName]) => caseName).join("|")}} SITE_FOLDER`,
+    );
     return 2;
   }
   const [, says, run, cannot = {}] = entry;
@@ -215,6 +279,7 @@ async function main() {
     console.log(`SKIP: ${cannot[engine]}`);
     return SKIPPED;
   }
+  useGameSize(site);
   const server = await serve(site);
   try {
     for (let attempt = 1; ; attempt++) {

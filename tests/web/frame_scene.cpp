@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "scene/scene.h"
 #include "tests/harness.h"
 
 namespace {
@@ -17,8 +18,8 @@ constexpr std::uint64_t SEED = 16;
 // messages fade, turned and faded argue markers float around a house with bad kids, snow falls.
 constexpr int STEPS = 150;
 constexpr int SPACE_AT[] = {20, 45, 90, 130};
-constexpr int WIDTH = TScreen::WIDTH;
-constexpr int HEIGHT = TScreen::HEIGHT;
+constexpr int WIDTH = Scene::WIDTH;
+constexpr int HEIGHT = Scene::HEIGHT;
 
 void pressSpaceAt(HeadlessGame& game, int step) {
     for (const int press : SPACE_AT) {

@@ -3,7 +3,17 @@
 // seeded scene into the tests' offscreen surface and into its canvas through the window, and
 // compares the canvas as shown, drawn through its OffscreenCanvas, with the offscreen frame,
 // pixel by pixel. PASS or FAIL.
-import { CALL_TIMEOUT_MS, HEIGHT, WIDTH, countColour, launch, serve, shot, sleep } from "./lib.mjs";
+import {
+  CALL_TIMEOUT_MS,
+  HEIGHT,
+  WIDTH,
+  countColour,
+  launch,
+  serve,
+  shot,
+  sleep,
+  useGameSize,
+} from "./lib.mjs";
 
 const WHITE = [255, 255, 255];
 // "Punkte: ..." and "Zeit: ..." in white at the top left: the scene is the game's, not a blank.
@@ -42,10 +52,16 @@ async function sceneFailures(browser, server) {
   const page = await browser.newPage({ viewport: { width: WIDTH, height: HEIGHT } });
   try {
     // An error in the page may come from a timer callback, which no handler of the program sees.
-    const stopped = new Promise((resolve) => page.on("pageerror", (error) => resolve(error.message)));
+    const stopped = new Promise((resolve) =>
+      page.on("pageerror", (error) => resolve(error.message)),
+    );
     await page.goto(`${server.url}frame_scene.html`, { timeout: CALL_TIMEOUT_MS });
-    const drawn = page.waitForFunction(() => window.Module.sceneDrawn, null,
-      { timeout: SCENE_DEADLINE_MS, polling: 100 }).then(() => null);
+    const drawn = page
+      .waitForFunction(() => window.Module.sceneDrawn, null, {
+        timeout: SCENE_DEADLINE_MS,
+        polling: 100,
+      })
+      .then(() => null);
     const error = await Promise.race([drawn, stopped]);
     if (error) return [`the page stopped with an error: ${error}`];
     const offscreen = await page.evaluate(() => Array.from(Module.offscreenFrame));
@@ -58,14 +74,19 @@ async function sceneFailures(browser, server) {
       ({ differing, first } = differences(offscreen, canvas));
     }
     const failures = [];
-    if (canvas.width !== WIDTH || canvas.height !== HEIGHT) failures.push(`the canvas shows ${canvas.width} x ${canvas.height}`);
+    if (canvas.width !== WIDTH || canvas.height !== HEIGHT)
+      failures.push(`the canvas shows ${canvas.width} x ${canvas.height}`);
     const colours = new Set(offscreen).size;
-    if (colours < COLOURS_AT_LEAST) failures.push(`the offscreen frame has only ${colours} colours`);
+    if (colours < COLOURS_AT_LEAST)
+      failures.push(`the offscreen frame has only ${colours} colours`);
     const hud = countColour(canvas, HUD_AREA, WHITE);
     if (hud < HUD_PIXELS) failures.push(`the canvas shows ${hud} white HUD pixels`);
-    console.log(`${colours} colours in the offscreen frame; ${differing} canvas pixels differ` +
-      (first ? `, the first at ${first}` : ""));
-    if (differing) failures.push(`${differing} pixels of the canvas differ from the offscreen frame`);
+    console.log(
+      `${colours} colours in the offscreen frame; ${differing} canvas pixels differ` +
+        (first ? `, the first at ${first}` : ""),
+    );
+    if (differing)
+      failures.push(`${differing} pixels of the canvas differ from the offscreen frame`);
     return failures;
   } finally {
     await page.close();
@@ -74,6 +95,7 @@ async function sceneFailures(browser, server) {
 
 async function main() {
   const [folder] = process.argv.slice(2);
+  useGameSize(folder, "frame_scene.html");
   const server = await serve(folder);
   const browser = await launch();
   try {

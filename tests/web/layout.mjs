@@ -20,11 +20,17 @@ export function lookAtPage() {
   const BREAKS_AFTER = /[\u00ad-]/;
   const box = (element) => element.getBoundingClientRect();
   const plain = ({ left, top, width, height }) => ({ left, top, width, height });
-  const inside = (rect, room) => rect.left >= room.left - SLACK && rect.top >= room.top - SLACK &&
-    rect.right <= room.right + SLACK && rect.bottom <= room.bottom + SLACK;
+  const inside = (rect, room) =>
+    rect.left >= room.left - SLACK &&
+    rect.top >= room.top - SLACK &&
+    rect.right <= room.right + SLACK &&
+    rect.bottom <= room.bottom + SLACK;
   // Across its own box only: a line's letters may reach above and below a tight line height.
   const within = (rect, room) => rect.left >= room.left - SLACK && rect.right <= room.right + SLACK;
-  const overlaps = (a, b) => a.left < b.right - SLACK && b.left < a.right - SLACK && a.top < b.bottom - SLACK &&
+  const overlaps = (a, b) =>
+    a.left < b.right - SLACK &&
+    b.left < a.right - SLACK &&
+    a.top < b.bottom - SLACK &&
     b.top < a.bottom - SLACK;
   const sameLine = (a, b) => Math.abs(a.top - b.top) < Math.min(a.height, b.height) / 2;
   const rectsOf = (node, start, end) => {
@@ -47,7 +53,10 @@ export function lookAtPage() {
       if (style.overflowX !== "visible" || style.overflowY !== "visible") {
         const { left, top } = box(at);
         const [x, y] = [left + at.clientLeft, top + at.clientTop];
-        rooms.push({ element: at, room: { left: x, top: y, right: x + at.clientWidth, bottom: y + at.clientHeight } });
+        rooms.push({
+          element: at,
+          room: { left: x, top: y, right: x + at.clientWidth, bottom: y + at.clientHeight },
+        });
       }
     }
     return rooms;
@@ -58,10 +67,19 @@ export function lookAtPage() {
     while (at && getComputedStyle(at).zIndex === "auto") at = at.parentElement;
     return at;
   };
-  const shown = (element) => element.checkVisibility({ opacityProperty: true, visibilityProperty: true,
-    checkOpacity: true, checkVisibilityCSS: true });
-  const name = (element) => element.id ? `#${element.id}` : element.className ? `${element.localName}.${element.className}`
-    : element.localName;
+  const shown = (element) =>
+    element.checkVisibility({
+      opacityProperty: true,
+      visibilityProperty: true,
+      checkOpacity: true,
+      checkVisibilityCSS: true,
+    });
+  const name = (element) =>
+    element.id
+      ? `#${element.id}`
+      : element.className
+        ? `${element.localName}.${element.className}`
+        : element.localName;
 
   const canvas = document.getElementById("canvas");
   const game = document.getElementById("game");
@@ -71,7 +89,8 @@ export function lookAtPage() {
   const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
   for (let node = walker.nextNode(); node; node = walker.nextNode()) {
     const element = node.parentElement;
-    if (["SCRIPT", "STYLE"].includes(element.tagName) || !node.data.trim() || !shown(element)) continue;
+    if (["SCRIPT", "STYLE"].includes(element.tagName) || !node.data.trim() || !shown(element))
+      continue;
     const own = ownBox(element);
     const ownRoom = box(own);
     const clips = clipsOf(element);
@@ -82,10 +101,12 @@ export function lookAtPage() {
       const rects = rectsOf(node, start, end);
       const where = `"${word[0]}" in ${name(own)}`;
       if (rects.some((rect) => !inside(rect, view))) faults.push(`${where} is cut by the window`);
-      else if (rects.some((rect) => !within(rect, ownRoom))) faults.push(`${where} reaches out of its box`);
+      else if (rects.some((rect) => !within(rect, ownRoom)))
+        faults.push(`${where} reaches out of its box`);
       const clip = clips.find(({ room }) => rects.some((rect) => !inside(rect, room)));
       if (clip) faults.push(`${where} is cut by ${name(clip.element)}`);
-      if (underGame && rects.some((rect) => overlaps(rect, gameRoom))) faults.push(`${where} lies under the game`);
+      if (underGame && rects.some((rect) => overlaps(rect, gameRoom)))
+        faults.push(`${where} lies under the game`);
       // The pieces between the places where the word may break, each on one line.
       let from = start;
       for (let at = start; at < end; at++) {
@@ -95,7 +116,8 @@ export function lookAtPage() {
         for (let i = from; i <= at; i++) {
           if (node.data[i] !== SOFT_HYPHEN) letters.push(...rectsOf(node, i, i + 1).slice(-1));
         }
-        if (letters.length > 1 && !sameLine(letters[0], letters.at(-1))) faults.push(`${where} breaks inside`);
+        if (letters.length > 1 && !sameLine(letters[0], letters.at(-1)))
+          faults.push(`${where} breaks inside`);
         from = at + 1;
       }
     }
@@ -125,23 +147,47 @@ export function share({ viewport: [width, height], box }) {
 // The game is drawn at its own size, shown whole at its shape, where the still was, and nothing
 // scrolls.
 export function expectWholeGameInView(look, where) {
-  const { viewport: [width, height], box, store } = look;
-  expect(store[0] === WIDTH && store[1] === HEIGHT, `${where}: the game draws ${store[0]} x ${store[1]}`);
-  expect(Math.abs((box.height * WIDTH) / HEIGHT - box.width) <= SLACK_PX,
-    `${where}: the canvas shows at ${box.width} x ${box.height}, not ${WIDTH}:${HEIGHT}`);
-  expect(box.left >= -SLACK_PX && box.top >= -SLACK_PX && box.left + box.width <= width + SLACK_PX &&
-    box.top + box.height <= height + SLACK_PX, `${where}: the canvas reaches out of the ${width} x ${height} viewport`);
+  const {
+    viewport: [width, height],
+    box,
+    store,
+  } = look;
+  expect(
+    store[0] === WIDTH && store[1] === HEIGHT,
+    `${where}: the game draws ${store[0]} x ${store[1]}`,
+  );
+  expect(
+    Math.abs((box.height * WIDTH) / HEIGHT - box.width) <= SLACK_PX,
+    `${where}: the canvas shows at ${box.width} x ${box.height}, not ${WIDTH}:${HEIGHT}`,
+  );
+  expect(
+    box.left >= -SLACK_PX &&
+      box.top >= -SLACK_PX &&
+      box.left + box.width <= width + SLACK_PX &&
+      box.top + box.height <= height + SLACK_PX,
+    `${where}: the canvas reaches out of the ${width} x ${height} viewport`,
+  );
   expect(!look.scrolls, `${where}: the page scrolls`);
   // The still of the street shown while the game loads: the game takes its place without a jump.
-  expect(["left", "top", "width", "height"].every((side) => Math.abs(look.still[side] - box[side]) <= SLACK_PX),
-    `${where}: the still lies at ${JSON.stringify(look.still)}, the canvas at ${JSON.stringify(box)}`);
+  expect(
+    ["left", "top", "width", "height"].every(
+      (side) => Math.abs(look.still[side] - box[side]) <= SLACK_PX,
+    ),
+    `${where}: the still lies at ${JSON.stringify(look.still)}, the canvas at ${JSON.stringify(box)}`,
+  );
 }
 
 // As large as the window allows: sideways the largest box but for a little, upright the full width.
 export function expectGameAtItsLargest(look, where) {
-  const { viewport: [width, height], box } = look;
+  const {
+    viewport: [width, height],
+    box,
+  } = look;
   if (width > height) {
-    expect(share(look) >= LEAST_SHARE, `${where}: the canvas has ${share(look).toFixed(3)} of its room`);
+    expect(
+      share(look) >= LEAST_SHARE,
+      `${where}: the canvas has ${share(look).toFixed(3)} of its room`,
+    );
   } else {
     expect(Math.abs(box.width - width) <= SLACK_PX, `${where}: the canvas is not the full width`);
   }
@@ -156,7 +202,9 @@ export function expectTextsWhole(look, where) {
 // One line of a table of looks.
 export function lookLine(what, look) {
   const [width, height] = look.viewport;
-  return `${what.padEnd(28)} ${`${width} x ${height}`.padEnd(11)} ` +
+  return (
+    `${what.padEnd(28)} ${`${width} x ${height}`.padEnd(11)} ` +
     `${`${look.box.width.toFixed(1)} x ${look.box.height.toFixed(1)}`.padEnd(17)} ${share(look).toFixed(3)}  ` +
-    `${look.faults.length ? look.faults.join("; ") : "whole"}`;
+    `${look.faults.length ? look.faults.join("; ") : "whole"}`
+  );
 }

@@ -1,6 +1,6 @@
 // Shared by the browser tests and the bench: serve a folder on 127.0.0.1, start Debian's
-// chromium through playwright-core, open the game's page, take and judge pictures of its canvas,
-// run one test case and report it.
+// chromium through playwright-core, open the game's page, record what it sends the game, take
+// and judge pictures of its canvas, run one test case and report it.
 import { readFileSync } from "node:fs";
 import { cp, mkdtemp, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
@@ -14,16 +14,18 @@ export { serve };
 
 const { chromium, devices } = createRequire(import.meta.url)("playwright-core");
 
-// The game's size, as the page the web preset built (CMakePresets.json) gives its canvas from
-// the game's own header.
-const BUILT_PAGE = new URL("../../build/web/site/index.html", import.meta.url);
+// The game's size, as the page of the site under test gives its canvas from the game's own
+// header: set by useGameSize before the first look.
+export let WIDTH = 0;
+export let HEIGHT = 0;
 const CANVAS_SIZE = /<canvas id="canvas" width="(\d+)" height="(\d+)"/;
-function gameSize() {
-  const found = readFileSync(BUILT_PAGE, "utf8").match(CANVAS_SIZE);
-  if (!found) throw new Error(`${BUILT_PAGE.pathname} has no canvas of a size`);
-  return found.slice(1).map(Number);
+// Takes WIDTH and HEIGHT from the canvas of `page` in the site folder `folder`.
+export function useGameSize(folder, page = "index.html") {
+  const path = join(folder, page);
+  const found = readFileSync(path, "utf8").match(CANVAS_SIZE);
+  if (!found) throw new Error(`${path} has no canvas of a size`);
+  [WIDTH, HEIGHT] = found.slice(1).map(Number);
 }
-export const [WIDTH, HEIGHT] = gameSize();
 export const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 // Every call into the browser has a deadline; a busy machine gets generous ones.
 export const CALL_TIMEOUT_MS = 60_000;
@@ -31,9 +33,19 @@ export const CALL_TIMEOUT_MS = 60_000;
 // Headless chromium with nothing that talks to the network. The game draws on the CPU and hands
 // the canvas its frames: the canvas, the raster and the compositing are the browser's software
 // ones, with no GPU to ask for.
-export const CHROMIUM_ARGS = ["--no-sandbox", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run"];
-const LAUNCH_OPTIONS = { executablePath: CHROMIUM, headless: true, timeout: CALL_TIMEOUT_MS, args: CHROMIUM_ARGS };
+export const CHROMIUM_ARGS = [
+  "--no-sandbox",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--no-first-run",
+];
+const LAUNCH_OPTIONS = {
+  executablePath: CHROMIUM,
+  headless: true,
+  timeout: CALL_TIMEOUT_MS,
+  args: CHROMIUM_ARGS,
+};
 
 // playwright-core gives every launch a fresh profile, which chromium treats as incognito.
 export function launch() {
@@ -63,7 +75,9 @@ const WIDE_VIEWPORT = { width: 1400, height: 700 };
 // A context like the named device of playwright-core's list (chromium drives them all), or a
 // desktop window.
 export async function newContext(browser, device, options = {}) {
-  const { defaultBrowserType, ...emulation } = device ? devices[device] : { viewport: WIDE_VIEWPORT };
+  const { defaultBrowserType, ...emulation } = device
+    ? devices[device]
+    : { viewport: WIDE_VIEWPORT };
   const context = await browser.newContext({ ...emulation, ...options });
   context.setDefaultTimeout(CALL_TIMEOUT_MS);
   return context;
@@ -94,7 +108,9 @@ async function showCanvasAtGameSize(page) {
   await page.setViewportSize({ width, height: Math.round(height + HEIGHT - shown.height) });
   const fitted = await canvas.boundingBox();
   if (fitted.width !== WIDTH || fitted.height !== HEIGHT) {
-    throw new Error(`the canvas shows at ${fitted.width} x ${fitted.height}, not at the game's size`);
+    throw new Error(
+      `the canvas shows at ${fitted.width} x ${fitted.height}, not at the game's size`,
+    );
   }
 }
 
@@ -107,7 +123,8 @@ export function gameScope(page) {
 
 // Resolves to the page's end state ("ended" or "failed") once it has one.
 export function endState(page, timeout) {
-  return page.waitForFunction(() => document.body.dataset.state, null, { timeout, polling: 100 })
+  return page
+    .waitForFunction(() => document.body.dataset.state, null, { timeout, polling: 100 })
     .then((handle) => handle.jsonValue());
 }
 
@@ -164,8 +181,11 @@ const CLEAR_DIFFERENCE = 0.15 * 255;
 export function countChanged(before, after, rect) {
   let n = 0;
   for (const i of pixels(before, rect)) {
-    const a = before.rgba, b = after.rgba;
-    const distance = Math.sqrt(((a[i] - b[i]) ** 2 + (a[i + 1] - b[i + 1]) ** 2 + (a[i + 2] - b[i + 2]) ** 2) / 3);
+    const a = before.rgba,
+      b = after.rgba;
+    const distance = Math.sqrt(
+      ((a[i] - b[i]) ** 2 + (a[i + 1] - b[i + 1]) ** 2 + (a[i + 2] - b[i + 2]) ** 2) / 3,
+    );
     if (distance > CLEAR_DIFFERENCE) n++;
   }
   return inGamePixels(before, n);
@@ -244,24 +264,74 @@ export async function presentFalls(page, press) {
     await press();
     const after = await pictures(page, { forMs: PRESENT_WATCH_MS });
     most = Math.max(...after.map((picture) => countChanged(before, picture, PRESENT_AREA)));
-    console.log(`press ${tries}: pixels changed under the sleigh: at most ${Math.round(most)} in ` +
-      `${after.length} pictures`);
+    console.log(
+      `press ${tries}: pixels changed under the sleigh: at most ${Math.round(most)} in ` +
+        `${after.length} pictures`,
+    );
   }
   expect(most >= PRESENT_CHANGE, "no present appeared under the sleigh");
 }
 
-// node SCRIPT CASE SITE_FOLDER: serves the folder, runs the case in a fresh chromium, prints PASS
-// or FAIL with the reason. Resolves to the exit status (0 on PASS).
-export async function runCase(cases, script) {
-  const [name, site] = process.argv.slice(2);
-  if (!cases[name] || !site) {
-    console.log(`usage: node ${script} {${Object.keys(cases).join("|")}} SITE_FOLDER`);
+// How long the page has to pass a key, a pad's change or the focus on to the game, and how often
+// a test looks meanwhile.
+const MESSAGE_DEADLINE_MS = 10_000;
+const MESSAGE_LOOK_GAP_MS = 50;
+
+// Records on the page, from before its own scripts run, what it posts to the game's worker:
+// window.sentToGame, the messages without the canvas.
+export function recordMessagesToGame(page) {
+  return page.addInitScript(() => {
+    window.sentToGame = [];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (message, ...rest) {
+      const { canvas, ...fields } = message;
+      window.sentToGame.push(fields);
+      return post.call(this, message, ...rest);
+    };
+  });
+}
+
+// How many messages the page has sent to the game so far.
+export const sentCount = (page) => page.evaluate(() => window.sentToGame.length);
+
+// The messages of `type` the page has sent to the game since `from`, once `count` are there or
+// MESSAGE_DEADLINE_MS has passed; with `count` 0, those there now.
+export async function sentSince(page, from, type, count = 0) {
+  const until = Date.now() + MESSAGE_DEADLINE_MS;
+  let sent = [];
+  do {
+    sent = (await page.evaluate((start) => window.sentToGame.slice(start), from)).filter(
+      (message) => message.type === type,
+    );
+    if (sent.length >= count) break;
+    await sleep(MESSAGE_LOOK_GAP_MS);
+  } while (Date.now() < until);
+  return sent;
+}
+
+// Serves the site folder while `use(url, site)` runs, with the game's size taken from it.
+export async function withSite(site, use) {
+  useGameSize(site);
+  const server = await serve(site);
+  try {
+    return await use(server.url, site);
+  } finally {
+    await server.close();
+  }
+}
+
+// node SCRIPT CASE GIVEN: runs the case in a fresh chromium on what `around` makes of GIVEN
+// (withSite: a site folder, served; `given` names it in the usage line), prints PASS or FAIL
+// with the reason. Resolves to the exit status (0 on PASS).
+export async function runCase(cases, script, { given = "SITE_FOLDER", around = withSite } = {}) {
+  const [name, argument] = process.argv.slice(2);
+  if (!cases[name] || !argument) {
+    console.log(`usage: node ${script} {${Object.keys(cases).join("|")}} ${given}`);
     return 2;
   }
-  const server = await serve(site);
   const browser = await launch();
   try {
-    await cases[name](browser, server.url, site);
+    await around(argument, (...made) => cases[name](browser, ...made));
     console.log("PASS");
     return 0;
   } catch (error) {
@@ -269,7 +339,6 @@ export async function runCase(cases, script) {
     return 1;
   } finally {
     await browser.close();
-    await server.close();
   }
 }
 

@@ -3,8 +3,21 @@
 // and unplugs pads of its own, as the Gamepad API shows real ones: the page reads them on each
 // animation frame. Prints PASS or FAIL with the reason; exit status 0 on PASS.
 import {
-  Failure, PICTURE_GAP_MS, PRESENT_CHANGE, PRESENT_WATCH_MS, countChanged, endState, expect, openGame, pictures, runCase,
-  sleep, streetDrawn,
+  Failure,
+  PICTURE_GAP_MS,
+  PRESENT_CHANGE,
+  PRESENT_WATCH_MS,
+  countChanged,
+  endState,
+  expect,
+  openGame,
+  pictures,
+  recordMessagesToGame,
+  runCase,
+  sentCount,
+  sentSince,
+  sleep,
+  streetDrawn,
 } from "./lib.mjs";
 
 // Just under the sleigh's sack, where a dropped present hangs for five steps and starts to fall:
@@ -13,38 +26,54 @@ const FALL_AREA = [420, 150, 70, 50];
 // A busy machine slows the game down: a present may take longer to leave the area.
 const EMPTY_DEADLINE_MS = 30_000;
 const END_DEADLINE_MS = 30_000;
-// How long the page has to pass a pad's change on: a few animation frames, on a busy machine.
-const MESSAGE_DEADLINE_MS = 10_000;
-const LOOK_GAP_MS = 50;
 // The standard mapping's buttons, by index (the page reads contract.js's PAD_BUTTONS).
 const SOUTH = 0;
 const BACK = 8;
 const STANDARD_BUTTONS = 17;
 
 // Runs in the page before its scripts: pads of the case's own behind navigator.getGamepads (as
-// many plugged in at once as `pluggedBefore` says), and a record of every message the page sends
-// the game's worker. A change of a pad resolves once the page has looked at the pads after it:
+// many plugged in at once as `pluggedBefore` says). A change of a pad resolves once the page has looked at the pads after it:
 // its look is an animation frame's callback, asked for on the frame before.
 function fakePads({ buttonCount, pluggedBefore }) {
   const slots = [];
-  Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => slots.slice() });
+  Object.defineProperty(navigator, "getGamepads", {
+    configurable: true,
+    value: () => slots.slice(),
+  });
   const announce = (type, pad) => {
     const event = new Event(type);
     Object.defineProperty(event, "gamepad", { value: pad });
     window.dispatchEvent(event);
   };
-  const looked = () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+  const looked = () =>
+    new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
   window.pads = {
     async plug(mapping, id) {
       const index = slots.includes(null) ? slots.indexOf(null) : slots.length;
-      const buttons = Array.from({ length: buttonCount }, () => ({ pressed: false, touched: false, value: 0 }));
-      slots[index] = { id, index, mapping, connected: true, buttons, axes: [0, 0, 0, 0], timestamp: performance.now() };
+      const buttons = Array.from({ length: buttonCount }, () => ({
+        pressed: false,
+        touched: false,
+        value: 0,
+      }));
+      slots[index] = {
+        id,
+        index,
+        mapping,
+        connected: true,
+        buttons,
+        axes: [0, 0, 0, 0],
+        timestamp: performance.now(),
+      };
       announce("gamepadconnected", slots[index]);
       await looked();
       return index;
     },
     set(index, button, pressed) {
-      Object.assign(slots[index].buttons[button], { pressed, touched: pressed, value: Number(pressed) });
+      Object.assign(slots[index].buttons[button], {
+        pressed,
+        touched: pressed,
+        value: Number(pressed),
+      });
       slots[index].timestamp = performance.now();
       return looked();
     },
@@ -56,34 +85,22 @@ function fakePads({ buttonCount, pluggedBefore }) {
       return looked();
     },
   };
-  for (let pad = 0; pad < pluggedBefore; pad++) window.pads.plug("standard", "Testpad (STANDARD GAMEPAD)");
-  window.sentToGame = [];
-  const post = Worker.prototype.postMessage;
-  Worker.prototype.postMessage = function (message, ...rest) {
-    const { canvas, ...fields } = message;
-    window.sentToGame.push(fields);
-    return post.call(this, message, ...rest);
-  };
+  for (let pad = 0; pad < pluggedBefore; pad++)
+    window.pads.plug("standard", "Testpad (STANDARD GAMEPAD)");
 }
 
 const pads = {
-  plug: (page, mapping = "standard", id = "Testpad (STANDARD GAMEPAD)") => page.evaluate(([m, i]) => window.pads.plug(m, i), [mapping, id]),
-  set: (page, pad, button, pressed) => page.evaluate((args) => window.pads.set(...args), [pad, button, pressed]),
+  plug: (page, mapping = "standard", id = "Testpad (STANDARD GAMEPAD)") =>
+    page.evaluate(([m, i]) => window.pads.plug(m, i), [mapping, id]),
+  set: (page, pad, button, pressed) =>
+    page.evaluate((args) => window.pads.set(...args), [pad, button, pressed]),
   unplug: (page, pad) => page.evaluate((index) => window.pads.unplug(index), pad),
 };
-
-const sentCount = (page) => page.evaluate(() => window.sentToGame.length);
 
 // The pad messages the page has sent since `from`, once `count` are there or the deadline has
 // passed.
 async function padMessagesSince(page, from, count) {
-  const until = Date.now() + MESSAGE_DEADLINE_MS;
-  let sent;
-  do {
-    sent = (await page.evaluate((start) => window.sentToGame.slice(start), from)).filter((m) => m.type === "pad");
-    if (sent.length >= count) break;
-    await sleep(LOOK_GAP_MS);
-  } while (Date.now() < until);
+  const sent = await sentSince(page, from, "pad", count);
   return sent.map(({ pad, button, down }) => [pad, button, down]);
 }
 
@@ -94,8 +111,10 @@ async function expectSent(page, from, expected, what) {
   // A message too many would come on one of the next frames.
   await sleep(PICTURE_GAP_MS);
   const all = await padMessagesSince(page, from, 0);
-  expect(JSON.stringify(all) === JSON.stringify(expected) && sent.length === expected.length,
-    `${what}: the page sent ${JSON.stringify(all)}, not ${JSON.stringify(expected)}`);
+  expect(
+    JSON.stringify(all) === JSON.stringify(expected) && sent.length === expected.length,
+    `${what}: the page sent ${JSON.stringify(all)}, not ${JSON.stringify(expected)}`,
+  );
 }
 
 // The most pixels under the sleigh that differ from `empty` (a picture with nothing falling there)
@@ -119,7 +138,10 @@ async function emptyUnderTheSleigh(page, empty) {
 }
 
 function openWithPads(browser, url, pluggedBefore = 0) {
-  const arrange = (page) => page.addInitScript(fakePads, { buttonCount: STANDARD_BUTTONS, pluggedBefore });
+  const arrange = async (page) => {
+    await page.addInitScript(fakePads, { buttonCount: STANDARD_BUTTONS, pluggedBefore });
+    await recordMessagesToGame(page);
+  };
   return openGame(browser, url, { arrange });
 }
 
@@ -138,8 +160,10 @@ const CASES = {
     const endedWhileHeld = await page.evaluate(() => document.body.dataset.state);
     await pads.set(page, pad, SOUTH, false);
     const again = await mostUnderTheSleigh(page, empty, () => pads.set(page, pad, SOUTH, true));
-    console.log(`pixels changed under the sleigh: pressed ${Math.round(pressed)}, held ${Math.round(held)}, ` +
-      `pressed anew ${Math.round(again)}`);
+    console.log(
+      `pixels changed under the sleigh: pressed ${Math.round(pressed)}, held ${Math.round(held)}, ` +
+        `pressed anew ${Math.round(again)}`,
+    );
     expect(pressed >= PRESENT_CHANGE, "the south button dropped no present");
     expect(!endedWhileHeld, `the page reports "${endedWhileHeld}" while the south button is held`);
     expect(held < PRESENT_CHANGE, "the held south button dropped a second present");
@@ -154,7 +178,10 @@ const CASES = {
     await streetDrawn(page);
     await pads.set(page, pad, BACK, true);
     const state = await endState(page, END_DEADLINE_MS).catch(() => "no end");
-    expect(state === "ended", `with Back held for ${END_DEADLINE_MS} ms the page reports "${state}"`);
+    expect(
+      state === "ended",
+      `with Back held for ${END_DEADLINE_MS} ms the page reports "${state}"`,
+    );
   },
 
   // Two pads both play; an unplugged pad lets go of what it held; a button held while the page
@@ -168,7 +195,16 @@ const CASES = {
     await pads.set(page, first, SOUTH, true);
     await pads.set(page, second, SOUTH, true);
     await pads.set(page, second, SOUTH, false);
-    await expectSent(page, from, [[first, SOUTH, 1], [second, SOUTH, 1], [second, SOUTH, 0]], "two pads pressed");
+    await expectSent(
+      page,
+      from,
+      [
+        [first, SOUTH, 1],
+        [second, SOUTH, 1],
+        [second, SOUTH, 0],
+      ],
+      "two pads pressed",
+    );
 
     from = await sentCount(page);
     await pads.unplug(page, first);
@@ -184,7 +220,15 @@ const CASES = {
     from = await sentCount(page);
     await pads.set(page, second, SOUTH, false);
     await pads.set(page, second, SOUTH, true);
-    await expectSent(page, from, [[second, SOUTH, 0], [second, SOUTH, 1]], "the button pressed anew");
+    await expectSent(
+      page,
+      from,
+      [
+        [second, SOUTH, 0],
+        [second, SOUTH, 1],
+      ],
+      "the button pressed anew",
+    );
   },
 
   // A pad of another mapping is named once and not heard, also while the page reads the standard
@@ -192,7 +236,10 @@ const CASES = {
   async other_mapping_ignored(browser, url) {
     const page = await openWithPads(browser, url);
     const named = [];
-    page.on("console", (message) => message.text().includes("Fremdpad") && named.push(message.text()));
+    page.on(
+      "console",
+      (message) => message.text().includes("Fremdpad") && named.push(message.text()),
+    );
     const from = await sentCount(page);
     const other = await pads.plug(page, "", "Fremdpad (Vendor: 1234 Product: 5678)");
     const standard = await pads.plug(page);
@@ -203,10 +250,18 @@ const CASES = {
       await pads.set(page, other, BACK, false);
     }
     await pads.set(page, standard, SOUTH, true);
-    await expectSent(page, from, [[standard, SOUTH, 1]], "a pad of another mapping pressed, then a standard one");
+    await expectSent(
+      page,
+      from,
+      [[standard, SOUTH, 1]],
+      "a pad of another mapping pressed, then a standard one",
+    );
     console.log(`the console says: ${named.join(" | ")}`);
     expect(named.length === 1, `the console named the other pad ${named.length} times`);
-    expect(await page.evaluate(() => document.body.dataset.state) === undefined, "the game ended");
+    expect(
+      (await page.evaluate(() => document.body.dataset.state)) === undefined,
+      "the game ended",
+    );
   },
 };
 

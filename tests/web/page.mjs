@@ -11,12 +11,33 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import {
-  expectGameAtItsLargest, expectTextsWhole, expectWholeGameInView, lookAtPage, lookLine, share,
+  expectGameAtItsLargest,
+  expectTextsWhole,
+  expectWholeGameInView,
+  lookAtPage,
+  lookLine,
+  share,
 } from "./layout.mjs";
 import {
-  CALL_TIMEOUT_MS, HEIGHT, WIDTH, countChanged, endState, expect, expectStreet, gameScope, gameStarted, newContext,
+  CALL_TIMEOUT_MS,
+  HEIGHT,
+  WIDTH,
+  countChanged,
+  endState,
+  expect,
+  expectStreet,
+  gameScope,
+  gameStarted,
+  newContext,
   openGame,
-  pictures, runCase, sleep, withProfile, withSiteCopy,
+  pictures,
+  recordMessagesToGame,
+  runCase,
+  sentCount,
+  sentSince,
+  sleep,
+  withProfile,
+  withSiteCopy,
 } from "./lib.mjs";
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -41,8 +62,22 @@ const DEVICES = [
 // Browser windows of laptops and desktops, [width, height]: the common sizes, the game's own
 // shape (the least room beside and above it), and windows across the whole range, every size
 // a step apart.
-const WINDOWS = [[800, 600], [1000, 650], [1024, 768], [1280, 720], [1280, 800], [1366, 768], [1440, 900],
-  [1536, 864], [1600, 900], [1680, 1050], [1920, 1080], [1920, 1200], [2560, 1080], [2560, 1440]];
+const WINDOWS = [
+  [800, 600],
+  [1000, 650],
+  [1024, 768],
+  [1280, 720],
+  [1280, 800],
+  [1366, 768],
+  [1440, 900],
+  [1536, 864],
+  [1600, 900],
+  [1680, 1050],
+  [1920, 1080],
+  [1920, 1200],
+  [2560, 1080],
+  [2560, 1440],
+];
 const RANGE = { least: [800, 600], most: [2560, 1440], step: [160, 120] };
 function* windowsAcross() {
   const { least, most, step } = RANGE;
@@ -54,12 +89,18 @@ function* windowsAcross() {
 // on a small phone held sideways, where a tap on it is one on the game.
 const OVER_THE_GAME = [1280, 800];
 const PHONE_OVER_THE_GAME = "iPhone SE landscape";
+const TAP_DEADLINE_MS = 10_000;
 const FULL_SCREEN_SHARE = 0.99;
 const END_DEADLINE_MS = 30_000;
 const CACHE_DEADLINE_MS = 120_000;
 const LOOK_GAP_MS = 100;
 // A poor mobile line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency; the page is about 2.4 MB.
-const SLOW_LINE = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 };
+const SLOW_LINE = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: 1.6e6 / 8,
+  uploadThroughput: 750e3 / 8,
+};
 const SLOW_LOAD_DEADLINE_MS = 240_000;
 const PROGRESS_STEPS_SEEN = 3;
 // The still of the street arrives this late on the slow line, still within the page's wait for it.
@@ -93,7 +134,6 @@ const DRIP = { pieces: 6, gapMs: TEST_STALL_MS / 3 };
 // A line that stops after a few pieces, and one on which nothing comes at all.
 const DRIPS_BEFORE_STALL = 2;
 const STALLED_FILE = "schlittenpost.wasm";
-const INPUT_DEADLINE_MS = 10_000;
 
 // The page's layout at the window's present size (layout.mjs).
 function layout(page) {
@@ -106,7 +146,9 @@ async function panelLooks(page) {
   const looks = [];
   for (const panel of ["loading", "ended", "failed"]) {
     await page.evaluate((id) => {
-      const longest = NEEDS.map(([, words]) => `${words} ${UPDATE_HINT}`).sort((a, b) => b.length - a.length)[0];
+      const longest = NEEDS.map(([, words]) => `${words} ${UPDATE_HINT}`).sort(
+        (a, b) => b.length - a.length,
+      )[0];
       document.getElementById("reason").textContent = longest;
       if (id !== "loading") document.body.dataset.state = id;
       show(id);
@@ -128,22 +170,36 @@ async function expectPageWhole(page, where) {
   expectGameAtItsLargest(look, where);
   expectTextsWhole(look, where);
   for (const [panel, panelLook] of await panelLooks(page)) {
-    expect(panelLook.faults.length === 0, `${where}, the panel "${panel}": ${panelLook.faults.join("; ")}`);
+    expect(
+      panelLook.faults.length === 0,
+      `${where}, the panel "${panel}": ${panelLook.faults.join("; ")}`,
+    );
   }
   return look;
 }
 
 function stampNewBuild(site) {
-  return promisify(execFile)("cmake", [`-DSITE=${site}`, `-DPAGE=${join(ROOT, "packaging", "web")}`, "-P",
-    join(ROOT, "platform", "web", "stamp_site.cmake")], { timeout: CALL_TIMEOUT_MS });
+  return promisify(execFile)(
+    "cmake",
+    [
+      `-DSITE=${site}`,
+      `-DPAGE=${join(ROOT, "packaging", "web")}`,
+      "-P",
+      join(ROOT, "cmake", "web", "stamp_site.cmake"),
+    ],
+    { timeout: CALL_TIMEOUT_MS },
+  );
 }
 
 // Whether the still of the street has arrived whole and can be shown.
 function stillShown(page) {
   return page.evaluate(() => {
     const still = document.getElementById("still");
-    return still.complete && still.naturalWidth === Number(still.getAttribute("width")) &&
-      still.naturalHeight === Number(still.getAttribute("height"));
+    return (
+      still.complete &&
+      still.naturalWidth === Number(still.getAttribute("width")) &&
+      still.naturalHeight === Number(still.getAttribute("height"))
+    );
   });
 }
 
@@ -155,7 +211,13 @@ function fetchAsSent(url, accepted) {
     const request = get(url, { headers, timeout: CALL_TIMEOUT_MS }, (response) => {
       const parts = [];
       response.on("data", (part) => parts.push(part));
-      response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+      response.on("end", () =>
+        resolve({
+          status: response.statusCode,
+          headers: response.headers,
+          body: Buffer.concat(parts),
+        }),
+      );
       response.on("error", reject);
     });
     request.on("timeout", () => request.destroy(new Error(`no answer for ${url}`)));
@@ -169,20 +231,37 @@ async function expectSent(site, url, name, accepted, coding) {
   const plain = await fetchAsSent(new URL(name, url), null);
   const what = `${name} asked for with Accept-Encoding "${accepted}"`;
   expect(answer.status === 200, `${what}: status ${answer.status}`);
-  expect((answer.headers["content-encoding"] ?? null) === coding,
-    `${what}: sent in ${answer.headers["content-encoding"]}, not ${coding}`);
-  expect(answer.headers["content-type"] === plain.headers["content-type"], `${what}: sent as ${answer.headers["content-type"]}`);
-  expect(/accept-encoding/i.test(answer.headers.vary ?? ""), `${what}: no "Vary: Accept-Encoding" for caches on the way`);
-  expect(Number(answer.headers["content-length"]) === answer.body.length, `${what}: the length sent is not the body's`);
-  expect(UNPACK[coding](answer.body).equals(await readFile(join(site, name))), `${what}: unpacked it is not the file`);
+  expect(
+    (answer.headers["content-encoding"] ?? null) === coding,
+    `${what}: sent in ${answer.headers["content-encoding"]}, not ${coding}`,
+  );
+  expect(
+    answer.headers["content-type"] === plain.headers["content-type"],
+    `${what}: sent as ${answer.headers["content-type"]}`,
+  );
+  expect(
+    /accept-encoding/i.test(answer.headers.vary ?? ""),
+    `${what}: no "Vary: Accept-Encoding" for caches on the way`,
+  );
+  expect(
+    Number(answer.headers["content-length"]) === answer.body.length,
+    `${what}: the length sent is not the body's`,
+  );
+  expect(
+    UNPACK[coding](answer.body).equals(await readFile(join(site, name))),
+    `${what}: unpacked it is not the file`,
+  );
 }
 
 // Waits until the game runs: the progress gone, and no failure in its place.
 async function gameRuns(page) {
   await gameStarted(page);
   const state = await page.evaluate(() => document.body.dataset.state);
-  expect(state === undefined, `the game did not start: the page reports "${state}" ` +
-    `(${await page.locator("#failed").innerText()})`);
+  expect(
+    state === undefined,
+    `the game did not start: the page reports "${state}" ` +
+      `(${await page.locator("#failed").innerText()})`,
+  );
 }
 
 function buildOf(page) {
@@ -237,7 +316,10 @@ async function withDrippingLine(site, name, { pieces, gapMs, stopAfter = Infinit
     const server = createServer((request, response) => {
       if (new URL(request.url, copyUrl).pathname.endsWith(`/${name}`)) {
         if (stopAfter === 0) return;
-        response.writeHead(200, { "Content-Type": "application/wasm", "Content-Length": bytes.length });
+        response.writeHead(200, {
+          "Content-Type": "application/wasm",
+          "Content-Length": bytes.length,
+        });
         return drip(response, 0);
       }
       get(new URL(request.url, copyUrl), { headers: request.headers }, (answer) => {
@@ -256,67 +338,107 @@ async function withDrippingLine(site, name, { pieces, gapMs, stopAfter = Infinit
   });
 }
 
-// What the page posts to the game's worker, recorded on the page: window.sentToGame.
-function recordMessagesToGame(page) {
-  return page.addInitScript(() => {
-    window.sentToGame = [];
-    const post = Worker.prototype.postMessage;
-    Worker.prototype.postMessage = function (message, ...rest) {
-      const { canvas, ...fields } = message;
-      window.sentToGame.push(fields);
-      return post.call(this, message, ...rest);
-    };
-  });
-}
-
-// The messages of `type` the page has sent to the game since `from`, once `count` are there or
-// INPUT_DEADLINE_MS has passed.
-async function sentSince(page, from, type, count = 0) {
-  const until = Date.now() + INPUT_DEADLINE_MS;
-  let sent = [];
-  do {
-    sent = (await page.evaluate((start) => window.sentToGame.slice(start), from)).filter((message) => message.type === type);
-    if (count === 0 || sent.length >= count) break;
-    await sleep(LOOK_GAP_MS);
-  } while (Date.now() < until);
-  return sent;
-}
-
-const sentCount = (page) => page.evaluate(() => window.sentToGame.length);
-
 // A game script longer than the build's (one of another build): the page must refuse it too.
 const SCRIPT_BYTES_OF_ANOTHER_BUILD = 400_000;
 // [what fails, how the test makes it fail, words the page must say, whether trying again helps]
 const BROKEN_LOADS = [
-  ["loader.js", (page) => page.route(isGameFile("loader.js"), (route) => route.abort()),
-    /nicht geladen/, true],
-  ["schlittenpost.js", (page) => page.route(isGameFile("schlittenpost.js"), (route) => route.abort()),
-    /keine Verbindung/, true],
-  ["schlittenpost.wasm", (page) => page.route(isGameFile("schlittenpost.wasm"), (route) => route.abort()),
-    /keine Verbindung/, true],
-  ["schlittenpost.data", (page) => page.route(isGameFile("schlittenpost.data"), (route) => route.abort()),
-    /keine Verbindung/, true],
-  ["schlittenpost.data", (page) => page.route(isGameFile("schlittenpost.data"),
-    (route) => route.fulfill({ status: 404, body: "" })), /404/, true],
-  ["schlittenpost.wasm", (page) => page.route(isGameFile("schlittenpost.wasm"),
-    (route) => route.fulfill({ status: 200, body: Buffer.alloc(1000) })), /1000 statt \d+ Bytes/, true],
-  ["schlittenpost.js", (page) => page.route(isGameFile("schlittenpost.js"),
-    (route) => route.fulfill({ status: 200, body: "x".repeat(SCRIPT_BYTES_OF_ANOTHER_BUILD) })),
-    new RegExp(`${SCRIPT_BYTES_OF_ANOTHER_BUILD} statt \\d+ Bytes`), true],
+  [
+    "loader.js",
+    (page) => page.route(isGameFile("loader.js"), (route) => route.abort()),
+    /nicht geladen/,
+    true,
+  ],
+  [
+    "schlittenpost.js",
+    (page) => page.route(isGameFile("schlittenpost.js"), (route) => route.abort()),
+    /keine Verbindung/,
+    true,
+  ],
+  [
+    "schlittenpost.wasm",
+    (page) => page.route(isGameFile("schlittenpost.wasm"), (route) => route.abort()),
+    /keine Verbindung/,
+    true,
+  ],
+  [
+    "schlittenpost.data",
+    (page) => page.route(isGameFile("schlittenpost.data"), (route) => route.abort()),
+    /keine Verbindung/,
+    true,
+  ],
+  [
+    "schlittenpost.data",
+    (page) =>
+      page.route(isGameFile("schlittenpost.data"), (route) =>
+        route.fulfill({ status: 404, body: "" }),
+      ),
+    /404/,
+    true,
+  ],
+  [
+    "schlittenpost.wasm",
+    (page) =>
+      page.route(isGameFile("schlittenpost.wasm"), (route) =>
+        route.fulfill({ status: 200, body: Buffer.alloc(1000) }),
+      ),
+    /1000 statt \d+ Bytes/,
+    true,
+  ],
+  [
+    "schlittenpost.js",
+    (page) =>
+      page.route(isGameFile("schlittenpost.js"), (route) =>
+        route.fulfill({ status: 200, body: "x".repeat(SCRIPT_BYTES_OF_ANOTHER_BUILD) }),
+      ),
+    new RegExp(`${SCRIPT_BYTES_OF_ANOTHER_BUILD} statt \\d+ Bytes`),
+    true,
+  ],
   // A wasm file of the right size that is not one: broken, not cut short by the line.
-  ["schlittenpost.wasm", async (page, site) => {
-    const size = (await stat(join(site, "schlittenpost.wasm"))).size;
-    await page.route(isGameFile("schlittenpost.wasm"), (route) => route.fulfill({ status: 200, body: Buffer.alloc(size, 7) }));
-  }, /die Datei ist beschädigt/, true],
-  ["page.js", (page) => page.route(isGameFile("page.js"), (route) => route.abort()), /page\.js konnte nicht geladen/, true],
-  ["contract.js", (page) => page.route(isGameFile("contract.js"), (route) => route.abort()),
-    /contract\.js konnte nicht geladen/, true],
-  ["WebAssembly", (page) => page.addInitScript(() => delete globalThis.WebAssembly), /fehlt.*Safari/s, false],
-  ["OffscreenCanvas", (page) => page.addInitScript(() => {
-    delete HTMLCanvasElement.prototype.transferControlToOffscreen;
-    delete globalThis.OffscreenCanvas;
-  }), /fehlt.*Safari ab 16\.4/s, false],
-  ["Web Worker", (page) => page.addInitScript(() => delete globalThis.Worker), /fehlen.*seit 2012/s, false],
+  [
+    "schlittenpost.wasm",
+    async (page, site) => {
+      const size = (await stat(join(site, "schlittenpost.wasm"))).size;
+      await page.route(isGameFile("schlittenpost.wasm"), (route) =>
+        route.fulfill({ status: 200, body: Buffer.alloc(size, 7) }),
+      );
+    },
+    /die Datei ist beschädigt/,
+    true,
+  ],
+  [
+    "page.js",
+    (page) => page.route(isGameFile("page.js"), (route) => route.abort()),
+    /page\.js konnte nicht geladen/,
+    true,
+  ],
+  [
+    "contract.js",
+    (page) => page.route(isGameFile("contract.js"), (route) => route.abort()),
+    /contract\.js konnte nicht geladen/,
+    true,
+  ],
+  [
+    "WebAssembly",
+    (page) => page.addInitScript(() => delete globalThis.WebAssembly),
+    /fehlt.*Safari/s,
+    false,
+  ],
+  [
+    "OffscreenCanvas",
+    (page) =>
+      page.addInitScript(() => {
+        delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+        delete globalThis.OffscreenCanvas;
+      }),
+    /fehlt.*Safari ab 16\.4/s,
+    false,
+  ],
+  [
+    "Web Worker",
+    (page) => page.addInitScript(() => delete globalThis.Worker),
+    /fehlen.*seit 2012/s,
+    false,
+  ],
 ];
 
 const CASES = {
@@ -332,8 +454,14 @@ const CASES = {
       await gameRuns(page);
       const look = await expectPageWhole(page, `${device} (${standsFor})`);
       const sideways = look.viewport[0] > look.viewport[1];
-      expect(look.turnNote === !sideways, `${device}: ${sideways ? "the page asks to turn a device already sideways"
-        : "no word that turning the phone makes the game bigger"}`);
+      expect(
+        look.turnNote === !sideways,
+        `${device}: ${
+          sideways
+            ? "the page asks to turn a device already sideways"
+            : "no word that turning the phone makes the game bigger"
+        }`,
+      );
       await page.context().close();
     }
     const page = await (await newContext(browser)).newPage();
@@ -346,12 +474,17 @@ const CASES = {
     await page.setViewportSize({ width: OVER_THE_GAME[0], height: OVER_THE_GAME[1] });
     await page.focus("#canvas");
     await page.keyboard.press("Space");
-    await page.waitForFunction(() => "played" in document.documentElement.dataset, null, { polling: LOOK_GAP_MS });
+    await page.waitForFunction(() => "played" in document.documentElement.dataset, null, {
+      polling: LOOK_GAP_MS,
+    });
     const played = await layout(page);
     const where = `${OVER_THE_GAME.join(" x ")} after the first press`;
     console.log(lookLine(where, played));
     expect(!played.howShown, `${where}: the how-to still lies over the game`);
-    expect(played.fullscreenShown && played.fullscreenInGame, `${where}: the full-screen control is not in the game's corner`);
+    expect(
+      played.fullscreenShown && played.fullscreenInGame,
+      `${where}: the full-screen control is not in the game's corner`,
+    );
     expect(played.faults.length === 0, `${where}: ${played.faults.join("; ")}`);
 
     const phone = await (await newContext(browser, PHONE_OVER_THE_GAME)).newPage();
@@ -359,9 +492,19 @@ const CASES = {
     await gameRuns(phone);
     const how = await phone.locator(".how").boundingBox();
     await phone.touchscreen.tap(how.x + how.width / 2, how.y + how.height / 2);
-    const tapped = await phone.waitForFunction(() => "played" in document.documentElement.dataset, null,
-      { polling: LOOK_GAP_MS, timeout: INPUT_DEADLINE_MS }).then(() => true, () => false);
-    expect(tapped, `${PHONE_OVER_THE_GAME}: a tap on the how-to over the game did not reach the game`);
+    const tapped = await phone
+      .waitForFunction(() => "played" in document.documentElement.dataset, null, {
+        polling: LOOK_GAP_MS,
+        timeout: TAP_DEADLINE_MS,
+      })
+      .then(
+        () => true,
+        () => false,
+      );
+    expect(
+      tapped,
+      `${PHONE_OVER_THE_GAME}: a tap on the how-to over the game did not reach the game`,
+    );
   },
 
   // "Vollbild" puts the game on the whole screen. After full screen, the auto-repeat of the
@@ -370,25 +513,44 @@ const CASES = {
   async fullscreen(browser, url) {
     const page = await openGame(browser, url, { device: PHONE });
     await page.click("#fullscreen");
-    await page.waitForFunction(() => document.fullscreenElement?.id === "stage", null, { polling: LOOK_GAP_MS });
+    await page.waitForFunction(() => document.fullscreenElement?.id === "stage", null, {
+      polling: LOOK_GAP_MS,
+    });
     const look = await layout(page);
-    console.log(`in full screen the canvas has ${share(look).toFixed(3)} of the screen's largest box`);
+    console.log(
+      `in full screen the canvas has ${share(look).toFixed(3)} of the screen's largest box`,
+    );
     expectWholeGameInView(look, "in full screen");
     expect(share(look) >= FULL_SCREEN_SHARE, "the game does not fill the screen");
-    expect(await page.evaluate(() => document.activeElement.id) === "canvas", "the game lost the focus");
+    expect(
+      (await page.evaluate(() => document.activeElement.id)) === "canvas",
+      "the game lost the focus",
+    );
     await page.evaluate(() => document.exitFullscreen());
 
     const session = await page.context().newCDPSession(page);
     const escape = { key: "Escape", code: "Escape", windowsVirtualKeyCode: 27 };
-    await session.send("Input.dispatchKeyEvent", { type: "rawKeyDown", autoRepeat: true, ...escape });
-    const [first, ...later] = await pictures(page, { count: KEEPS_DRAWING_PICTURES, gap: KEEPS_DRAWING_GAP_MS });
-    const drawn = Math.max(...later.map((picture) => countChanged(first, picture, [0, 0, WIDTH, HEIGHT])));
+    await session.send("Input.dispatchKeyEvent", {
+      type: "rawKeyDown",
+      autoRepeat: true,
+      ...escape,
+    });
+    const [first, ...later] = await pictures(page, {
+      count: KEEPS_DRAWING_PICTURES,
+      gap: KEEPS_DRAWING_GAP_MS,
+    });
+    const drawn = Math.max(
+      ...later.map((picture) => countChanged(first, picture, [0, 0, WIDTH, HEIGHT])),
+    );
     const stateAfterRepeat = await page.evaluate(() => document.body.dataset.state);
     expect(stateAfterRepeat === undefined, "an Escape held from full screen ended the game");
     expect(drawn > 0, "the game stopped drawing");
     await session.send("Input.dispatchKeyEvent", { type: "keyUp", ...escape });
     await page.keyboard.down("Escape");
-    expect(await endState(page, END_DEADLINE_MS) === "ended", "a press of Escape did not end the game");
+    expect(
+      (await endState(page, END_DEADLINE_MS)) === "ended",
+      "a press of Escape did not end the game",
+    );
 
     const iphone = await (await newContext(browser, "iPhone 13 landscape")).newPage();
     await iphone.addInitScript(() => {
@@ -397,7 +559,10 @@ const CASES = {
     });
     await iphone.goto(url);
     await gameRuns(iphone);
-    expect(await iphone.locator("#fullscreen").isHidden(), "the control shows without the Fullscreen API");
+    expect(
+      await iphone.locator("#fullscreen").isHidden(),
+      "the control shows without the Fullscreen API",
+    );
   },
 
   // Tab reaches the full-screen control and the game, which then shows a focus ring.
@@ -406,14 +571,22 @@ const CASES = {
     const reached = [];
     for (let i = 0; i < TABS; i++) {
       await page.keyboard.press("Tab");
-      reached.push(await page.evaluate(() => {
-        const element = document.activeElement;
-        return [element.id, element.matches(":focus-visible") && getComputedStyle(element).outlineStyle];
-      }));
+      reached.push(
+        await page.evaluate(() => {
+          const element = document.activeElement;
+          return [
+            element.id,
+            element.matches(":focus-visible") && getComputedStyle(element).outlineStyle,
+          ];
+        }),
+      );
     }
     console.log(`Tab reaches ${JSON.stringify(reached)}`);
     const ids = reached.map(([id]) => id);
-    expect(ids.includes("fullscreen") && ids.includes("canvas"), "Tab does not reach the control and the game");
+    expect(
+      ids.includes("fullscreen") && ids.includes("canvas"),
+      "Tab does not reach the control and the game",
+    );
     const [, ring] = reached.find(([id]) => id === "canvas");
     expect(ring && ring !== "none", "the game shows no focus ring when Tab reaches it");
   },
@@ -425,19 +598,26 @@ const CASES = {
     await withProfile(async (context) => {
       const page = await context.newPage();
       // Once the page is parsed the game is surely still loading: its files come in a worker.
-      await page.addInitScript(() => document.addEventListener("DOMContentLoaded", () => {
-        globalThis.manifestWhenParsed = Boolean(document.querySelector("link[rel=manifest]"));
-      }));
+      await page.addInitScript(() =>
+        document.addEventListener("DOMContentLoaded", () => {
+          globalThis.manifestWhenParsed = Boolean(document.querySelector("link[rel=manifest]"));
+        }),
+      );
       await page.goto(url);
       await gameRuns(page);
       const manifestWhenParsed = await page.evaluate(() => globalThis.manifestWhenParsed);
       expect(manifestWhenParsed === false, "the page names its manifest while the game loads");
-      await page.waitForSelector("link[rel=manifest]", { state: "attached", timeout: CALL_TIMEOUT_MS });
+      await page.waitForSelector("link[rel=manifest]", {
+        state: "attached",
+        timeout: CALL_TIMEOUT_MS,
+      });
       const session = await context.newCDPSession(page);
       const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
       const { errors } = await session.send("Page.getAppManifest");
-      console.log(`installability errors: ${JSON.stringify(installabilityErrors)}; ` +
-        `manifest errors: ${JSON.stringify(errors)}`);
+      console.log(
+        `installability errors: ${JSON.stringify(installabilityErrors)}; ` +
+          `manifest errors: ${JSON.stringify(errors)}`,
+      );
       expect(installabilityErrors.length === 0, "chromium would not install the page");
       expect(errors.length === 0, "the manifest has errors");
     });
@@ -477,27 +657,45 @@ const CASES = {
       const page = await open.context().newPage();
       await page.goto(copyUrl);
       await gameRuns(page);
-      expect(await buildOf(page) === first, "the next visit did not run the kept build");
+      expect((await buildOf(page)) === first, "the next visit did not run the kept build");
       const second = await keptBuild(page, (kept) => kept !== first);
-      const [before, ...later] = await pictures(open, { count: KEEPS_DRAWING_PICTURES, gap: KEEPS_DRAWING_GAP_MS });
-      const drawn = Math.max(...later.map((picture) => countChanged(before, picture, [0, 0, WIDTH, HEIGHT])));
+      const [before, ...later] = await pictures(open, {
+        count: KEEPS_DRAWING_PICTURES,
+        gap: KEEPS_DRAWING_GAP_MS,
+      });
+      const drawn = Math.max(
+        ...later.map((picture) => countChanged(before, picture, [0, 0, WIDTH, HEIGHT])),
+      );
       const openState = await open.evaluate(() => document.body.dataset.state);
-      expect(openState === undefined && drawn > 0,
-        `the page of the first build ${openState ? `reports "${openState}"` : "stopped drawing"} under the second's worker`);
-      expect(await open.evaluate(() => window.openAllTheWhile === true), "the second's worker loaded the open page again");
+      expect(
+        openState === undefined && drawn > 0,
+        `the page of the first build ${openState ? `reports "${openState}"` : "stopped drawing"} under the second's worker`,
+      );
+      expect(
+        await open.evaluate(() => window.openAllTheWhile === true),
+        "the second's worker loaded the open page again",
+      );
 
       const answers = [];
       page.on("response", (response) => answers.push(response));
       await page.reload();
       await gameRuns(page);
-      expect(await buildOf(page) === second, `the page is of build ${await buildOf(page)}, not ${second}`);
-      expect(await gameScope(page).evaluate((mark) => globalThis[mark] === true, REBUILT_MARK), "the old script runs");
+      expect(
+        (await buildOf(page)) === second,
+        `the page is of build ${await buildOf(page)}, not ${second}`,
+      );
+      expect(
+        await gameScope(page).evaluate((mark) => globalThis[mark] === true, REBUILT_MARK),
+        "the old script runs",
+      );
       for (const name of GAME_FILES) {
         const answer = answers.find((response) => isGameFile(name)(response.url()));
         expect(answer, `${name} was not asked for`);
         console.log(`${answer.url()} from the service worker: ${answer.fromServiceWorker()}`);
-        expect(new URL(answer.url()).searchParams.get("build") === second && answer.fromServiceWorker(),
-          `${name} did not come from the new build's kept files`);
+        expect(
+          new URL(answer.url()).searchParams.get("build") === second && answer.fromServiceWorker(),
+          `${name} did not come from the new build's kept files`,
+        );
       }
       await expectStreet(page);
     });
@@ -525,11 +723,22 @@ const CASES = {
       });
       await page.goto(copyUrl);
       await gameRuns(page);
-      await page.waitForFunction(() => ["redundant", "activated"].some((state) => window.workerStates.includes(state)),
-        null, { timeout: CACHE_DEADLINE_MS, polling: LOOK_GAP_MS });
-      const kept = await page.evaluate(async () => ({ states: window.workerStates, caches: await caches.keys() }));
-      console.log(`the service worker went through ${kept.states.join(", ")}; caches kept: ${JSON.stringify(kept.caches)}`);
-      expect(!kept.states.includes("activated") && kept.caches.length === 0, "the service worker kept a mixed site");
+      await page.waitForFunction(
+        () => ["redundant", "activated"].some((state) => window.workerStates.includes(state)),
+        null,
+        { timeout: CACHE_DEADLINE_MS, polling: LOOK_GAP_MS },
+      );
+      const kept = await page.evaluate(async () => ({
+        states: window.workerStates,
+        caches: await caches.keys(),
+      }));
+      console.log(
+        `the service worker went through ${kept.states.join(", ")}; caches kept: ${JSON.stringify(kept.caches)}`,
+      );
+      expect(
+        !kept.states.includes("activated") && kept.caches.length === 0,
+        "the service worker kept a mixed site",
+      );
     });
   },
 
@@ -547,9 +756,12 @@ const CASES = {
       const name = GAME_FILES.find((file) => isGameFile(file)(request.url()));
       if (name) asked[name] ??= Date.now();
     });
-    await page.route(isGameFile("street.webp"), (route) => sleep(STILL_LATE_MS).then(() => route.continue()));
+    await page.route(isGameFile("street.webp"), (route) =>
+      sleep(STILL_LATE_MS).then(() => route.continue()),
+    );
     page.on("requestfinished", (request) => {
-      if (isGameFile("street.webp")(request.url())) stillArrived = Math.min(stillArrived, Date.now());
+      if (isGameFile("street.webp")(request.url()))
+        stillArrived = Math.min(stillArrived, Date.now());
     });
     const started = Date.now();
     await page.goto(url, { waitUntil: "commit" });
@@ -561,24 +773,40 @@ const CASES = {
         const panel = document.getElementById("loading");
         const progress = document.getElementById("progress");
         const still = document.getElementById("still");
-        return { loading: !panel || getComputedStyle(panel).display !== "none", percent: progress?.value ?? 0,
-          still: Boolean(still?.complete && still.naturalWidth > 0) };
+        return {
+          loading: !panel || getComputedStyle(panel).display !== "none",
+          percent: progress?.value ?? 0,
+          still: Boolean(still?.complete && still.naturalWidth > 0),
+        };
       });
       loading = look.loading;
       seen.push(look.percent);
       if (loading && look.still) stillWhileLoading += 1;
       await sleep(LOOK_GAP_MS);
     }
-    console.log(`the game started after ${Date.now() - started} ms; per cent seen: ${[...new Set(seen)].join(" ")}`);
+    console.log(
+      `the game started after ${Date.now() - started} ms; per cent seen: ${[...new Set(seen)].join(" ")}`,
+    );
     expect(!loading, "the game did not start on the slow line");
-    expect(stillWhileLoading >= PROGRESS_STEPS_SEEN, "the still of the street was not on the stage while loading");
+    expect(
+      stillWhileLoading >= PROGRESS_STEPS_SEEN,
+      "the still of the street was not on the stage while loading",
+    );
     const between = new Set(seen.filter((value) => value > 0 && value < FULL));
     expect(between.size >= PROGRESS_STEPS_SEEN, "the progress did not move while loading");
-    expect(seen.every((value, i) => i === 0 || value >= seen[i - 1]), "the progress went back");
+    expect(
+      seen.every((value, i) => i === 0 || value >= seen[i - 1]),
+      "the progress went back",
+    );
     const firstAsked = Math.min(...Object.values(asked));
-    console.log(`the still arrived after ${stillArrived - started} ms, the first game file was asked for after ` +
-      `${firstAsked - started} ms`);
-    expect(firstAsked >= stillArrived, "a game file was asked for before the still of the street had arrived");
+    console.log(
+      `the still arrived after ${stillArrived - started} ms, the first game file was asked for after ` +
+        `${firstAsked - started} ms`,
+    );
+    expect(
+      firstAsked >= stillArrived,
+      "a game file was asked for before the still of the street had arrived",
+    );
   },
 
   // The server sends the site's text and code compressed to a browser that accepts it, pictures as
@@ -606,7 +834,11 @@ const CASES = {
   async stalls(browser, url, site) {
     const lines = [
       ["a line slower in all than the stall limit", DRIP, null],
-      ["a line that stops midway", { ...DRIP, stopAfter: DRIPS_BEFORE_STALL }, /antwortet nicht mehr/],
+      [
+        "a line that stops midway",
+        { ...DRIP, stopAfter: DRIPS_BEFORE_STALL },
+        /antwortet nicht mehr/,
+      ],
       ["a server that never answers", { ...DRIP, stopAfter: 0 }, /antwortet nicht mehr/],
     ];
     for (const [line, drip, words] of lines) {
@@ -618,12 +850,20 @@ const CASES = {
         await Promise.race([endState(page, SLOW_LOAD_DEADLINE_MS), gameStarted(page)]);
         const state = await page.evaluate(() => document.body.dataset.state ?? "started");
         const text = await page.locator("#failed").innerText();
-        console.log(`${line}: ${state} after ${Date.now() - started} ms ${state === "failed" ? text.replace(/\n+/g, " | ") : ""}`);
+        console.log(
+          `${line}: ${state} after ${Date.now() - started} ms ${state === "failed" ? text.replace(/\n+/g, " | ") : ""}`,
+        );
         if (!words) {
           expect(state === "started", `${line}: the page gave up (${text.replace(/\n+/g, " ")})`);
-          expect(Date.now() - started > TEST_STALL_MS, `${line}: the download took less than the stall limit`);
+          expect(
+            Date.now() - started > TEST_STALL_MS,
+            `${line}: the download took less than the stall limit`,
+          );
         } else {
-          expect(state === "failed" && text.includes(STALLED_FILE) && words.test(text), `${line}: the page says "${text}"`);
+          expect(
+            state === "failed" && text.includes(STALLED_FILE) && words.test(text),
+            `${line}: the page says "${text}"`,
+          );
         }
         await page.context().close();
       });
@@ -635,11 +875,18 @@ const CASES = {
   // sends nothing once the game has ended.
   async input(browser, url) {
     const page = await openGame(browser, url, { arrange: recordMessagesToGame });
+    const code = await page.evaluate(() => GAME_KEYS.Space);
     let from = await sentCount(page);
     await page.keyboard.press("Space");
     const space = await sentSince(page, from, "key", 2);
-    expect(JSON.stringify(space) === JSON.stringify([{ type: "key", code: 32, down: 1, repeat: 0 },
-      { type: "key", code: 32, down: 0, repeat: 0 }]), `Space went to the game as ${JSON.stringify(space)}`);
+    expect(
+      JSON.stringify(space) ===
+        JSON.stringify([
+          { type: "key", code, down: 1, repeat: 0 },
+          { type: "key", code, down: 0, repeat: 0 },
+        ]),
+      `Space went to the game as ${JSON.stringify(space)}`,
+    );
 
     from = await sentCount(page);
     await page.keyboard.press("KeyA");
@@ -648,27 +895,38 @@ const CASES = {
       window.dispatchEvent(new Event("focus"));
     });
     const focus = await sentSince(page, from, "focus", 2);
-    expect(JSON.stringify(focus) === JSON.stringify([{ type: "focus", focused: 0 }, { type: "focus", focused: 1 }]),
-      `the focus went to the game as ${JSON.stringify(focus)}`);
+    expect(
+      JSON.stringify(focus) ===
+        JSON.stringify([
+          { type: "focus", focused: 0 },
+          { type: "focus", focused: 1 },
+        ]),
+      `the focus went to the game as ${JSON.stringify(focus)}`,
+    );
     expect((await sentSince(page, from, "key")).length === 0, "another key went to the game");
 
     from = await sentCount(page);
     await page.focus("#fullscreen");
     await page.keyboard.press("Space");
-    await page.waitForFunction(() => document.fullscreenElement?.id === "stage", null, { polling: LOOK_GAP_MS });
-    expect((await sentSince(page, from, "key")).length === 0, "Space on the focused control went to the game");
+    await page.waitForFunction(() => document.fullscreenElement?.id === "stage", null, {
+      polling: LOOK_GAP_MS,
+    });
+    expect(
+      (await sentSince(page, from, "key")).length === 0,
+      "Space on the focused control went to the game",
+    );
     await page.evaluate(() => document.exitFullscreen());
 
     await page.focus("#canvas");
     await page.keyboard.down("Escape");
-    expect(await endState(page, END_DEADLINE_MS) === "ended", "Escape did not end the game");
+    expect((await endState(page, END_DEADLINE_MS)) === "ended", "Escape did not end the game");
     await page.keyboard.up("Escape");
     from = await sentCount(page);
     await page.focus("#canvas");
     await page.evaluate(() => window.dispatchEvent(new Event("blur")));
     await page.keyboard.press("Space");
     await sleep(LOOK_GAP_MS);
-    expect(await sentCount(page) === from, "the page still sends the game input after its end");
+    expect((await sentCount(page)) === from, "the page still sends the game input after its end");
   },
 
   // A file that cannot be loaded, or a browser without WebAssembly: the page says which, and
@@ -688,8 +946,13 @@ const CASES = {
       if (recovers) {
         await page.unrouteAll();
         await page.click("#failed button");
-        await page.waitForFunction(() => !document.body.dataset.state &&
-          getComputedStyle(document.getElementById("loading")).display === "none", null, { polling: LOOK_GAP_MS });
+        await page.waitForFunction(
+          () =>
+            !document.body.dataset.state &&
+            getComputedStyle(document.getElementById("loading")).display === "none",
+          null,
+          { polling: LOOK_GAP_MS },
+        );
       }
       await page.context().close();
     }

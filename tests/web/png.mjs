@@ -7,19 +7,27 @@ const CHANNELS_OF_COLOUR_TYPE = { 2: 3, 6: 4 };
 
 function paeth(a, b, c) {
   const p = a + b - c;
-  const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+  const pa = Math.abs(p - a),
+    pb = Math.abs(p - b),
+    pc = Math.abs(p - c);
   if (pa <= pb && pa <= pc) return a;
   return pb <= pc ? b : c;
 }
 
 function predict(filter, left, up, upLeft) {
   switch (filter) {
-    case 0: return 0;
-    case 1: return left;
-    case 2: return up;
-    case 3: return (left + up) >> 1;
-    case 4: return paeth(left, up, upLeft);
-    default: throw new Error(`PNG filter ${filter} unknown`);
+    case 0:
+      return 0;
+    case 1:
+      return left;
+    case 2:
+      return up;
+    case 3:
+      return (left + up) >> 1;
+    case 4:
+      return paeth(left, up, upLeft);
+    default:
+      throw new Error(`PNG filter ${filter} unknown`);
   }
 }
 
@@ -43,7 +51,10 @@ function unfilter(data, width, height, channels) {
 // Returns { width, height, rgba } with four bytes a pixel.
 export function decodePng(buffer) {
   if (!buffer.subarray(0, 8).equals(SIGNATURE)) throw new Error("not a PNG");
-  let offset = 8, width = 0, height = 0, channels = 0;
+  let offset = 8,
+    width = 0,
+    height = 0,
+    channels = 0;
   const idat = [];
   while (offset < buffer.length) {
     const length = buffer.readUInt32BE(offset);

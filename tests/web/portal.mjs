@@ -11,7 +11,17 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import {
-  CALL_TIMEOUT_MS, Failure, endState, expect, launch, newContext, presentFalls, serve, sleep, streetDrawn,
+  CALL_TIMEOUT_MS,
+  Failure,
+  endState,
+  expect,
+  newContext,
+  presentFalls,
+  runCase,
+  serve,
+  sleep,
+  streetDrawn,
+  useGameSize,
   withProfile,
 } from "./lib.mjs";
 
@@ -51,6 +61,7 @@ async function withPortal(zip, use) {
     const folder = join(work, "host", GAME_PATH);
     await mkdir(folder, { recursive: true });
     await promisify(execFile)("unzip", ["-q", zip, "-d", folder], { timeout: CALL_TIMEOUT_MS });
+    useGameSize(folder);
     const host = await serve(join(work, "host"));
     servers.push(host);
     const gameUrl = new URL(GAME_PATH, host.url).href;
@@ -82,7 +93,8 @@ async function openPortal(context, url) {
     globalThis.percentsShown = [];
     new MutationObserver(() => {
       const progress = document.getElementById("progress");
-      if (progress && progress.value !== globalThis.percentsShown.at(-1)) globalThis.percentsShown.push(progress.value);
+      if (progress && progress.value !== globalThis.percentsShown.at(-1))
+        globalThis.percentsShown.push(progress.value);
     }).observe(document, { attributes: true, attributeFilter: ["value"], subtree: true });
   });
   await page.goto(url, { timeout: CALL_TIMEOUT_MS });
@@ -92,8 +104,10 @@ async function openPortal(context, url) {
 
 // Runs `reload()`, which reloads the frame, and resolves once the frame holds its new document.
 async function reloadFrame(page, frame, reload) {
-  const navigated = page.waitForEvent("framenavigated", { predicate: (changed) => changed === frame,
-    timeout: CALL_TIMEOUT_MS });
+  const navigated = page.waitForEvent("framenavigated", {
+    predicate: (changed) => changed === frame,
+    timeout: CALL_TIMEOUT_MS,
+  });
   await reload();
   await navigated;
 }
@@ -124,13 +138,18 @@ async function activeWorker(frame) {
   while (Date.now() < until) {
     kept = await frame.evaluate(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
-      return { scope: registration?.scope, active: registration?.active?.state === "activated",
-        caches: await caches.keys() };
+      return {
+        scope: registration?.scope,
+        active: registration?.active?.state === "activated",
+        caches: await caches.keys(),
+      };
     });
     if (kept.active && kept.caches.length === 1) return kept;
     await sleep(LOOK_GAP_MS);
   }
-  throw new Failure(`no service worker keeps the game in the portal's frame: ${JSON.stringify(kept)}`);
+  throw new Failure(
+    `no service worker keeps the game in the portal's frame: ${JSON.stringify(kept)}`,
+  );
 }
 
 const CASES = {
@@ -143,11 +162,17 @@ const CASES = {
     const shown = await percentsToFull(frame);
     console.log(`per cent shown: ${shown.join(" ")}`);
     expect(shown.at(-1) === FULL, "the progress did not reach 100 %");
-    expect(shown.every((value, i) => i === 0 || value >= shown[i - 1]), "the progress went back");
+    expect(
+      shown.every((value, i) => i === 0 || value >= shown[i - 1]),
+      "the progress went back",
+    );
     await streetDrawn(frame);
     await frame.locator("#canvas").click();
     await presentFalls(frame, () => page.keyboard.press("Space"));
-    await frame.waitForSelector("link[rel=manifest]", { state: "attached", timeout: CALL_TIMEOUT_MS });
+    await frame.waitForSelector("link[rel=manifest]", {
+      state: "attached",
+      timeout: CALL_TIMEOUT_MS,
+    });
     await presentFalls(frame, () => page.keyboard.press("Space"));
     await page.keyboard.down("Escape");
     const state = await endState(frame, END_DEADLINE_MS);
@@ -164,12 +189,17 @@ const CASES = {
     const text = await frame.locator("#failed").innerText();
     console.log(`the frame says: ${text.replace(/\n+/g, " | ")}`);
     expect(state === "failed", `the frame reports "${state}"`);
-    expect(text.includes(`${MISSING} konnte nicht geladen werden: der Server antwortet 404`),
-      "the failure panel does not name the missing file");
+    expect(
+      text.includes(`${MISSING} konnte nicht geladen werden: der Server antwortet 404`),
+      "the failure panel does not name the missing file",
+    );
     const version = (await readFile(join(ROOT, "VERSION"), "utf8")).split("\n")[0];
     const meta = await frame.evaluate(() => document.querySelector("meta[name=version]")?.content);
     expect(meta === version, `the page's version is "${meta}", not ${version}`);
-    expect(text.includes(`Schlittenpost ${version} (Build `), "the failure panel does not say the version");
+    expect(
+      text.includes(`Schlittenpost ${version} (Build `),
+      "the failure panel does not say the version",
+    );
     await rename(join(folder, `${MISSING}.away`), join(folder, MISSING));
     await reloadFrame(page, frame, () => frame.click("#failed button"));
     await gameStartedIn(frame);
@@ -187,11 +217,16 @@ const CASES = {
       await gameStartedIn(frame);
       const kept = await activeWorker(frame);
       console.log(`the service worker's scope: ${kept.scope}; it keeps ${kept.caches.join(", ")}`);
-      expect(kept.scope === gameUrl, `the service worker is scoped to ${kept.scope}, not ${gameUrl}`);
+      expect(
+        kept.scope === gameUrl,
+        `the service worker is scoped to ${kept.scope}, not ${gameUrl}`,
+      );
       // Only the worker's cache may answer: the browser's own would hide a file the worker lacks.
       await (await context.newCDPSession(page)).send("Network.clearBrowserCache");
       await context.setOffline(true);
-      await reloadFrame(page, frame, () => frame.evaluate(() => setTimeout(() => location.reload())));
+      await reloadFrame(page, frame, () =>
+        frame.evaluate(() => setTimeout(() => location.reload())),
+      );
       await gameStartedIn(frame);
       await streetDrawn(frame);
     });
@@ -204,46 +239,41 @@ const CASES = {
     const [page, frame] = await openPortal(context, await portal("fullscreen"));
     await gameStartedIn(frame);
     await frame.click("#fullscreen");
-    await frame.waitForFunction(() => document.fullscreenElement?.id === "stage", null,
-      { polling: LOOK_GAP_MS, timeout: CALL_TIMEOUT_MS });
+    await frame.waitForFunction(() => document.fullscreenElement?.id === "stage", null, {
+      polling: LOOK_GAP_MS,
+      timeout: CALL_TIMEOUT_MS,
+    });
     const look = await frame.evaluate(() => {
       const box = document.getElementById("canvas").getBoundingClientRect();
-      return { width: box.width, height: box.height, screen: [innerWidth, innerHeight],
-        focused: document.activeElement.id };
+      return {
+        width: box.width,
+        height: box.height,
+        screen: [innerWidth, innerHeight],
+        focused: document.activeElement.id,
+      };
     });
     const frameInFullScreen = await page.evaluate(() => document.fullscreenElement?.id);
-    console.log(`in full screen the canvas shows at ${look.width} x ${look.height} of ${look.screen.join(" x ")}`);
+    console.log(
+      `in full screen the canvas shows at ${look.width} x ${look.height} of ${look.screen.join(" x ")}`,
+    );
     expect(frameInFullScreen === "game", "the portal's frame is not in full screen");
-    expect(look.width > FRAME_SIZE.width && look.height > FRAME_SIZE.height, "the game is no larger in full screen");
+    expect(
+      look.width > FRAME_SIZE.width && look.height > FRAME_SIZE.height,
+      "the game is no larger in full screen",
+    );
     expect(look.focused === "canvas", "the game lost the focus");
 
     const [unallowed, unallowedFrame] = await openPortal(context, await portal(null));
     await gameStartedIn(unallowedFrame);
     const enabled = await unallowedFrame.evaluate(() => document.fullscreenEnabled);
     expect(enabled === false, "full screen is enabled in a frame that does not allow it");
-    expect(await unallowedFrame.locator("#fullscreen").isHidden(), "the control shows where full screen is not allowed");
+    expect(
+      await unallowedFrame.locator("#fullscreen").isHidden(),
+      "the control shows where full screen is not allowed",
+    );
     await unallowedFrame.locator("#canvas").click();
     await presentFalls(unallowedFrame, () => unallowed.keyboard.press("Space"));
   },
 };
 
-async function main() {
-  const [name, zip] = process.argv.slice(2);
-  if (!CASES[name] || !zip) {
-    console.log(`usage: node portal.mjs {${Object.keys(CASES).join("|")}} WEB_ZIP`);
-    return 2;
-  }
-  const browser = await launch();
-  try {
-    await withPortal(zip, (portal) => CASES[name](browser, portal));
-    console.log("PASS");
-    return 0;
-  } catch (error) {
-    console.log(`FAIL: ${error instanceof Failure ? error.message : error.stack}`);
-    return 1;
-  } finally {
-    await browser.close();
-  }
-}
-
-process.exitCode = await main();
+process.exitCode = await runCase(CASES, "portal.mjs", { given: "WEB_ZIP", around: withPortal });

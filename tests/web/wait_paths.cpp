@@ -2,10 +2,10 @@
 // end: every wait of the tick timer, in play and in the game over's own loop, hands the page
 // back to the browser, through the game's try blocks and virtual calls. Linked with assertions,
 // the page stops with an error when such a wait is reached through a function that ASYNCIFY left
-// out (platform/web/web.cmake); tests/web/wait_paths.mjs wants it to end normally.
+// out (cmake/web/web.cmake); tests/web/wait_paths.mjs wants it to end normally.
 
-#include "shell/player_state.h"
 #include "tests/harness.h"
+#include "world/player_state.h"
 
 namespace {
 constexpr std::uint64_t SEED = 3;

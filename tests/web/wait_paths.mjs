@@ -13,15 +13,22 @@ async function main() {
   try {
     const page = await browser.newPage();
     // An error in the page may come from a timer callback, which no handler of the program sees.
-    const stopped = new Promise((resolve) => page.on("pageerror", (error) => resolve(`error: ${error.message}`)));
+    const stopped = new Promise((resolve) =>
+      page.on("pageerror", (error) => resolve(`error: ${error.message}`)),
+    );
     await page.goto(`${server.url}wait_paths.html`, { timeout: CALL_TIMEOUT_MS });
-    const ended = page.waitForFunction(() => window.ended, null, { timeout: END_DEADLINE_MS, polling: 100 })
+    const ended = page
+      .waitForFunction(() => window.ended, null, { timeout: END_DEADLINE_MS, polling: 100 })
       .then((handle) => handle.jsonValue());
     const outcome = await Promise.race([ended, stopped]);
     console.log(`the program ended: ${outcome}`);
     const passed = outcome === "exit 0";
-    console.log(passed ? "PASS" : "FAIL: the game did not end normally (a wait reached through a " +
-      "function ASYNCIFY left out, platform/web/web.cmake, stops the page at \"unreachable\")");
+    console.log(
+      passed
+        ? "PASS"
+        : "FAIL: the game did not end normally (a wait reached through a " +
+            'function ASYNCIFY left out, cmake/web/web.cmake, stops the page at "unreachable")',
+    );
     return passed ? 0 : 1;
   } finally {
     await browser.close();

@@ -6,7 +6,7 @@ source "$(dirname "$0")/windows_lib.sh"
 
 HUD_AREA=(0 0 200 50)
 HUD_WHITE=80
-STREET_AREA=(0 400 1000 250)
+STREET_AREA=(0 400 "$SCENE_WIDTH" 250)
 HOUSE_WARM=2000
 # Pictures a little apart until one shows both, for this long at most: the first house comes in
 # from the right edge, and a busy machine slows the game (and Wine's start) down.

@@ -10,7 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-source "$root/scripts/lib/bench.sh"
+source "$root/bench/lib.sh"
 
 bench_settings 3 20
 FIRST_FRAME_TIMEOUT_S=60

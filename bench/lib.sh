@@ -1,7 +1,7 @@
-# What scripts/bench.sh and scripts/bench-windows.sh do alike while a game plays in their Xvfb
+# What bench/linux.sh and bench/windows.sh do alike while a game plays in their Xvfb
 # (xvfb.sh): the clock in microseconds (the unit of the game's measuring log), waiting for the
 # first frame in that log, pressing Space once a second, and the median of the runs.
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/xvfb.sh"
 
 # Figures with a decimal point, whatever the user's locale.
 export LC_ALL=C

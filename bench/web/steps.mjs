@@ -1,5 +1,5 @@
 // Figures of the web build in headless chromium:
-//   node bench.mjs SITE_FOLDER FLOOR_FOLDER [RUNS] [SECONDS]
+//   node bench/web/steps.mjs SITE_FOLDER FLOOR_FOLDER [RUNS] [SECONDS]
 // Each run gives every subject SECONDS (60) of play in a fresh browser, the subjects taken in
 // turn so that a busy machine weighs on all of them alike, with Space pressed once a second:
 //   game           the game in its worker on SDL's software renderer, drawing into the canvas's
@@ -9,12 +9,12 @@
 //   floor-worker-scaled  the same from a worker through the canvas's OffscreenCanvas, as the
 //                  game's page runs the game, shown as large as the game page shows its canvas:
 //                  the floor the game is weighed against
-// BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the
-// game page's rounded, clipped, shadowed frame, floor-scaled the floor's canvas shown larger than
-// it draws as the game page shows it, floor-page both, floor-alpha the floor on a canvas with alpha,
-// floor-offscreen the floor through the canvas's OffscreenCanvas on the page's main thread shown
-// at the game's size, floor-offscreen-scaled the same shown at the game page's size, other the
-// game of another build whose site folder BENCH_OTHER_SITE names.
+// BENCH_SUBJECTS (a comma-separated list) picks others: floor-framed is the floor inside the game
+// page's rounded, clipped, shadowed frame, floor-scaled the floor's canvas shown larger than it
+// draws as the game page shows it, floor-page both, floor-alpha the floor on a canvas with alpha,
+// floor-offscreen the floor through the canvas's OffscreenCanvas on the page's main thread shown at
+// the game's size, floor-offscreen-scaled the same shown at the game page's size, other the game of
+// another build whose site folder BENCH_OTHER_SITE names.
 // Each start of a page first plays WARMUP_S seconds untouched and unmeasured: the browser is
 // still busy with the page it has just shown, and compiles the game's wasm anew where it runs
 // hot. A game over (misses cost play time) starts a new game at once, as the desktop bench does,
@@ -39,7 +39,7 @@ import { readFileSync, readdirSync } from "node:fs";
 import { readFile } from "node:fs/promises";
 import { loadavg } from "node:os";
 import { join } from "node:path";
-import { CALL_TIMEOUT_MS, gameScope, launch, serve, sleep } from "./lib.mjs";
+import { CALL_TIMEOUT_MS, gameScope, launch, serve, sleep } from "../../tests/web/lib.mjs";
 
 const SUBJECTS = {
   game: { page: "site", query: "?framelog" },
@@ -59,21 +59,34 @@ const NAME_WIDTH = Math.max(...Object.keys(SUBJECTS).map((name) => name.length))
 const DEFAULT_SUBJECTS = "game,floor,floor-worker-scaled";
 // What each subject is weighed against, where the run has it.
 const GAME_FLOORS = ["floor", "floor-scaled", "floor-offscreen-scaled", "floor-worker-scaled"];
-const FLOORS = { game: GAME_FLOORS, "floor-framed": ["floor"], "floor-alpha": ["floor"], "floor-offscreen": ["floor"],
-  "floor-scaled": ["floor"], "floor-page": ["floor"], "floor-offscreen-scaled": ["floor-offscreen"],
-  "floor-worker-scaled": ["floor-offscreen-scaled"], other: GAME_FLOORS };
+const FLOORS = {
+  game: GAME_FLOORS,
+  "floor-framed": ["floor"],
+  "floor-alpha": ["floor"],
+  "floor-offscreen": ["floor"],
+  "floor-scaled": ["floor"],
+  "floor-page": ["floor"],
+  "floor-offscreen-scaled": ["floor-offscreen"],
+  "floor-worker-scaled": ["floor-offscreen-scaled"],
+  other: GAME_FLOORS,
+};
 const LOG = "/frames.log";
 const STEP_MS = 25;
 const PRESS_EVERY_MS = 1000;
 const WARMUP_S = 6;
 // How often the page is asked whether the game has ended: a cheap look, the same on every page.
 const LOOK_EVERY_MS = 100;
-const CLOCK_TICKS_PER_MS = 100 / 1000;  // /proc counts CPU time in ticks of 10 ms
+const CLOCK_TICKS_PER_MS = 100 / 1000; // /proc counts CPU time in ticks of 10 ms
 const VIEWPORT = { width: 1100, height: 850 };
 // A poor mobile line: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
 const LINES = {
   local: null,
-  "1.6 Mbit/s, 150 ms": { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+  "1.6 Mbit/s, 150 ms": {
+    offline: false,
+    latency: 150,
+    downloadThroughput: 1.6e6 / 8,
+    uploadThroughput: 750e3 / 8,
+  },
 };
 const SLOW_LOAD_TIMEOUT_MS = 240_000;
 
@@ -101,7 +114,10 @@ function browserCpuMs() {
       const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
       parents.set(Number(name), Number(fields[1]));
       // utime, stime, cutime, cstime
-      ticks.set(Number(name), fields.slice(11, 15).reduce((sum, field) => sum + Number(field), 0));
+      ticks.set(
+        Number(name),
+        fields.slice(11, 15).reduce((sum, field) => sum + Number(field), 0),
+      );
     } catch {
       // the process ended while the folder was read
     }
@@ -128,17 +144,23 @@ function recordTimers() {
   const setTimer = globalThis.setTimeout.bind(globalThis);
   globalThis.setTimeout = (callback, delay = 0, ...args) => {
     const due = performance.timeOrigin + performance.now() + Math.max(0, Number(delay) || 0);
-    return setTimer((...given) => {
-      timers.push([due, performance.timeOrigin + performance.now()]);
-      return callback(...given);
-    }, delay, ...args);
+    return setTimer(
+      (...given) => {
+        timers.push([due, performance.timeOrigin + performance.now()]);
+        return callback(...given);
+      },
+      delay,
+      ...args,
+    );
   };
 }
 
 // The timers due in [fromMs, toMs): how many fired a whole step late, and the 99th percentile of
 // their lateness.
 function lateTimers(timers, fromMs, toMs) {
-  const late = timers.filter(([due]) => due >= fromMs && due < toMs).map(([due, fired]) => fired - due);
+  const late = timers
+    .filter(([due]) => due >= fromMs && due < toMs)
+    .map(([due, fired]) => fired - due);
   return { stepLate: late.filter((ms) => ms >= STEP_MS).length, p99Ms: percentile(late, 0.99) };
 }
 
@@ -155,7 +177,9 @@ function ticksMissed(frameMs) {
 function frameLog(page) {
   return gameScope(page).evaluate((path) => {
     const file = globalThis.Module?.FS?.analyzePath(path).object;
-    return file?.usedBytes > 0 ? new TextDecoder().decode(Module.FS.readFile(path)).trim().split("\n") : [];
+    return file?.usedBytes > 0
+      ? new TextDecoder().decode(Module.FS.readFile(path)).trim().split("\n")
+      : [];
   }, LOG);
 }
 
@@ -172,7 +196,8 @@ async function until(page, look, timeoutMs) {
 
 // The wall-clock times (µs) of the frames the page presented.
 async function frameTimes(page, subject) {
-  if (SUBJECTS[subject].page === "floor") return gameScope(page).evaluate(() => globalThis.frameTimes);
+  if (SUBJECTS[subject].page === "floor")
+    return gameScope(page).evaluate(() => globalThis.frameTimes);
   // Escape ends the game, which closes its log: every frame is then in the file.
   await page.keyboard.down("Escape");
   await page.waitForFunction(() => document.body.dataset.state, null, { timeout: CALL_TIMEOUT_MS });
@@ -182,7 +207,11 @@ async function frameTimes(page, subject) {
 // Waits for the first frame, where the floor's frames or the game's are made.
 function firstFrameShown(page, subject) {
   if (SUBJECTS[subject].page === "floor") {
-    return until(page, () => gameScope(page).evaluate(() => globalThis.frameTimes?.length > 0), CALL_TIMEOUT_MS);
+    return until(
+      page,
+      () => gameScope(page).evaluate(() => globalThis.frameTimes?.length > 0),
+      CALL_TIMEOUT_MS,
+    );
   }
   return until(page, async () => (await frameLog(page)).length > 0, CALL_TIMEOUT_MS);
 }
@@ -201,7 +230,7 @@ async function playOnce(url, subject, budgetMs) {
     const startMs = Date.now();
     const deadline = startMs + budgetMs;
     let pressAt = startMs + PRESS_EVERY_MS;
-    let endState;  // "ended" or "failed" once the game has ended by itself
+    let endState; // "ended" or "failed" once the game has ended by itself
     while (!endState && Date.now() < deadline) {
       await sleep(Math.min(LOOK_EVERY_MS, deadline - Date.now()));
       endState = await page.evaluate(() => document.body.dataset.state);
@@ -220,7 +249,11 @@ async function playOnce(url, subject, budgetMs) {
     // presented nothing.
     const gameOvers = endState === "ended" ? 1 : 0;
     const lost = Math.max(0, ticksMissed(played) - gameOvers);
-    const timers = lateTimers(await gameScope(page).evaluate(() => globalThis.benchTimers), startMs, endMs);
+    const timers = lateTimers(
+      await gameScope(page).evaluate(() => globalThis.benchTimers),
+      startMs,
+      endMs,
+    );
     const last = played.length ? played[played.length - 1] : startMs;
     return {
       frames: played.length,
@@ -250,10 +283,14 @@ async function firstFrame(url, line) {
     }
     await page.goto(url, { timeout: CALL_TIMEOUT_MS });
     // The game writes its first frame's line at once; ending it sooner would leave none.
-    const [firstLine] = await until(page, async () => {
-      const lines = await frameLog(page);
-      return lines.length > 0 && lines;
-    }, SLOW_LOAD_TIMEOUT_MS);
+    const [firstLine] = await until(
+      page,
+      async () => {
+        const lines = await frameLog(page);
+        return lines.length > 0 && lines;
+      },
+      SLOW_LOAD_TIMEOUT_MS,
+    );
     const origin = await page.evaluate(() => performance.timeOrigin);
     return Number(firstLine.split(" ")[0]) / 1000 - origin;
   } finally {
@@ -292,7 +329,11 @@ async function pageFiles(site) {
   const worker = await readFile(join(site, "sw.js"), "utf8");
   const digests = worker.match(/const DIGESTS = \{([^}]*)\}/);
   if (!digests) throw new Error(`no DIGESTS in ${join(site, "sw.js")}`);
-  return ["index.html", "sw.js", ...[...digests[1].matchAll(/"([^"]+)":/g)].map((match) => match[1])];
+  return [
+    "index.html",
+    "sw.js",
+    ...[...digests[1].matchAll(/"([^"]+)":/g)].map((match) => match[1]),
+  ];
 }
 
 // The bytes of the files a first visit fetches as the site's server sends them to a browser that
@@ -301,8 +342,11 @@ async function pageFiles(site) {
 async function gzipBytes(site, url, { quiet = false } = {}) {
   let total = 0;
   for (const name of await pageFiles(site)) {
-    const response = await fetch(new URL(name, url), { method: "HEAD", headers: { "Accept-Encoding": "gzip" },
-      signal: AbortSignal.timeout(CALL_TIMEOUT_MS) });
+    const response = await fetch(new URL(name, url), {
+      method: "HEAD",
+      headers: { "Accept-Encoding": "gzip" },
+      signal: AbortSignal.timeout(CALL_TIMEOUT_MS),
+    });
     if (!response.ok) throw new Error(`${name}: the server answers ${response.status}`);
     const bytes = Number(response.headers.get("content-length"));
     const coding = response.headers.get("content-encoding") ?? "as it lies";
@@ -325,7 +369,9 @@ async function main() {
   }
   const servers = { site: await serve(site), floor: await serve(floor) };
   if (process.env.BENCH_OTHER_SITE) servers.other = await serve(process.env.BENCH_OTHER_SITE);
-  const urls = Object.fromEntries(Object.entries(servers).map(([page, server]) => [page, server.url]));
+  const urls = Object.fromEntries(
+    Object.entries(servers).map(([page, server]) => [page, server.url]),
+  );
   urls.floor += "floor.html";
   const results = Object.fromEntries(subjects.map((subject) => [subject, []]));
   const loads = [];
@@ -335,49 +381,66 @@ async function main() {
   try {
     console.log("Files of a first visit, as the server sends them to a browser that takes gzip:");
     bytes = await gzipBytes(site, urls.site);
-    if (servers.other) otherBytes = await gzipBytes(process.env.BENCH_OTHER_SITE, urls.other, { quiet: true });
+    if (servers.other)
+      otherBytes = await gzipBytes(process.env.BENCH_OTHER_SITE, urls.other, { quiet: true });
     for (let run = 1; run <= Number(runs); run++) {
       for (const subject of subjects) {
         loads.push(load());
         const r = await measure(urls, subject, Number(seconds));
         results[subject].push(r);
-        console.log(`run ${run} ${subject.padEnd(NAME_WIDTH)} ${r.cpuMsPerStep.toFixed(2)} CPU ms/step, ` +
-          `${r.steps.toFixed(0)} steps (${r.lost} lost, ${r.starts} starts, ${r.gameOvers} game overs' steps not lost), ` +
-          `${r.stepLateTimers} timers a step late (99th percentile ${r.timerP99Ms.toFixed(1)} ms late), ` +
-          `first frame ${r.firstFrameMs.toFixed(0)} ms, load ${loads[loads.length - 1]}`);
+        console.log(
+          `run ${run} ${subject.padEnd(NAME_WIDTH)} ${r.cpuMsPerStep.toFixed(2)} CPU ms/step, ` +
+            `${r.steps.toFixed(0)} steps (${r.lost} lost, ${r.starts} starts, ${r.gameOvers} game overs' steps not lost), ` +
+            `${r.stepLateTimers} timers a step late (99th percentile ${r.timerP99Ms.toFixed(1)} ms late), ` +
+            `first frame ${r.firstFrameMs.toFixed(0)} ms, load ${loads[loads.length - 1]}`,
+        );
       }
     }
     for (const [line, conditions] of Object.entries(LINES)) {
       const times = [];
-      for (let i = 1; i <= Number(runs); i++) times.push(await firstFrame(`${urls.site}?framelog`, conditions));
-      console.log(`first frame on the ${line} line: ${times.map((ms) => ms.toFixed(0)).join(", ")} ms`);
+      for (let i = 1; i <= Number(runs); i++)
+        times.push(await firstFrame(`${urls.site}?framelog`, conditions));
+      console.log(
+        `first frame on the ${line} line: ${times.map((ms) => ms.toFixed(0)).join(", ")} ms`,
+      );
       firstFrames.push([line, median(times)]);
     }
   } finally {
     for (const server of Object.values(servers)) await server.close();
   }
   const sorted = [...loads].sort((a, b) => a - b);
-  console.log(`\nMedians of ${runs} runs of ${seconds} s, Space once a second ` +
-    `(load average ${sorted[0]} to ${sorted[sorted.length - 1]}):`);
-  console.log(`${"subject".padEnd(NAME_WIDTH)}  CPU ms/step   steps   lost   timers a step late   first frame ms`);
+  console.log(
+    `\nMedians of ${runs} runs of ${seconds} s, Space once a second ` +
+      `(load average ${sorted[0]} to ${sorted[sorted.length - 1]}):`,
+  );
+  console.log(
+    `${"subject".padEnd(NAME_WIDTH)}  CPU ms/step   steps   lost   timers a step late   first frame ms`,
+  );
   const medians = {};
   for (const subject of subjects) {
     const of = (key) => median(results[subject].map((r) => r[key]));
     medians[subject] = of("cpuMsPerStep");
-    console.log(`${subject.padEnd(NAME_WIDTH)} ${of("cpuMsPerStep").toFixed(2).padStart(12)} ` +
-      `${of("steps").toFixed(0).padStart(7)} ${String(of("lost")).padStart(6)} ` +
-      `${String(of("stepLateTimers")).padStart(20)} ` +
-      `${of("firstFrameMs").toFixed(0).padStart(16)}`);
+    console.log(
+      `${subject.padEnd(NAME_WIDTH)} ${of("cpuMsPerStep").toFixed(2).padStart(12)} ` +
+        `${of("steps").toFixed(0).padStart(7)} ${String(of("lost")).padStart(6)} ` +
+        `${String(of("stepLateTimers")).padStart(20)} ` +
+        `${of("firstFrameMs").toFixed(0).padStart(16)}`,
+    );
   }
   for (const [subject, bases] of Object.entries(FLOORS)) {
     for (const base of bases) {
       if (!results[subject]?.length || !results[base]?.length) continue;
-      const paired = median(results[subject].map((r, i) => r.cpuMsPerStep - results[base][i].cpuMsPerStep));
-      console.log(`${subject} above ${base}: ${(medians[subject] - medians[base]).toFixed(2)} CPU ms/step ` +
-        `(median of the runs' differences ${paired.toFixed(2)})`);
+      const paired = median(
+        results[subject].map((r, i) => r.cpuMsPerStep - results[base][i].cpuMsPerStep),
+      );
+      console.log(
+        `${subject} above ${base}: ${(medians[subject] - medians[base]).toFixed(2)} CPU ms/step ` +
+          `(median of the runs' differences ${paired.toFixed(2)})`,
+      );
     }
   }
-  for (const [line, ms] of firstFrames) console.log(`first frame of a first visit, ${line} line: ${ms.toFixed(0)} ms`);
+  for (const [line, ms] of firstFrames)
+    console.log(`first frame of a first visit, ${line} line: ${ms.toFixed(0)} ms`);
   const fetched = (what, total) => `${what}: ${total} bytes (${(total / 1e6).toFixed(2)} MB)`;
   console.log(fetched("a first visit's files, gzip-compressed as the server sends them", bytes));
   if (servers.other) console.log(fetched("the same of the other site", otherBytes));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Figures of the web build (tests/web/bench.mjs): the whole browser's CPU per step, steps in 60 s
+# Figures of the web build (bench/web/steps.mjs): the whole browser's CPU per step, steps in 60 s
 # and the time from navigation to the first frame in headless chromium, for the game beside a
 # bare page that only hands frames to a canvas (bench/web/floor.html), also from a worker as the
 # game's page does, BENCH_RUNS (3) runs each of BENCH_SECONDS (60), with medians; and the
@@ -39,4 +39,4 @@ fi
 cmake --preset web >/dev/null
 cmake --build --preset web --target schlittenpost >/dev/null
 # The floor's page, with the window's size, is made by the configure.
-node tests/web/bench.mjs "$root/build/web/site" "$root/build/web/floor" "${BENCH_RUNS:-3}" "${BENCH_SECONDS:-60}"
+node bench/web/steps.mjs "$root/build/web/site" "$root/build/web/floor" "${BENCH_RUNS:-3}" "${BENCH_SECONDS:-60}"

@@ -19,7 +19,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/packages.sh"
-source "$root/scripts/lib/bench.sh"
+source "$root/bench/lib.sh"
 
 bench_settings 5 60
 STEP_US=25000

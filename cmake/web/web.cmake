@@ -19,8 +19,8 @@ set_target_properties(schlittenpost PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTO
 # The window's size and the sleigh's place, as the game's headers give them, for the page, the
 # still of the street, the tests' pages and the bench's floor.
 include(${CMAKE_SOURCE_DIR}/cmake/cpp_constant.cmake)
-cpp_constant(SCREEN_WIDTH shell/screen.h WIDTH)
-cpp_constant(SCREEN_HEIGHT shell/screen.h HEIGHT)
+cpp_constant(SCREEN_WIDTH scene/scene.h WIDTH)
+cpp_constant(SCREEN_HEIGHT scene/scene.h HEIGHT)
 cpp_constant(SLEIGH_X world/sleigh.h x)
 cpp_constant(SLEIGH_Y world/sleigh.h y)
 
@@ -32,7 +32,7 @@ cpp_constant(SLEIGH_Y world/sleigh.h y)
 # function of the game needs no word here. Left out are the libraries that never call back into
 # a wait: their calls through pointers (SDL's renderers, zlib's and libpng's callbacks, libc++'s
 # streams, the C++ runtime) would otherwise count as possible waits, and instrumenting them
-# would make the wasm a fifth larger (359 against 297 kB gzip -9). A wait reached through a
+# would make the wasm a fifth larger (docs/performance.md has the figure). A wait reached through a
 # callback of one of them (a std::function that waits, say) would stop the page; the tests'
 # pages, linked with assertions, report it.
 set(WEB_LIBRARIES_WITHOUT_WAITS "SDL_*" "SW_*" "png_*" "inflate*" "std::*" "__cxxabiv1::*"
@@ -63,8 +63,7 @@ set_property(TARGET schlittenpost APPEND PROPERTY LINK_DEPENDS ${MEDIA_FILES})
 
 # The page's script, the contract and the game's loader, the manifest and the icons beside the
 # program. The page's script is its parts in one file: each file more it asked for would be one
-# more request before its first paint is whole (Lighthouse's largest paint 1.5 s instead of 1.1 s
-# with five).
+# more request before its first paint is whole.
 set(WEB_PAGE_PARTS contract.js loading.js input.js pads.js fullscreen.js app.js)
 list(TRANSFORM WEB_PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 set(WEB_PAGE_SCRIPTS ${WEB_PAGE_PARTS} ${WEB_PAGE_DIR}/loader.js)
@@ -105,7 +104,7 @@ add_custom_command(OUTPUT ${STILL}
 add_custom_target(web_page ALL DEPENDS ${WEB_PAGE_COPIES} ${STILL})
 add_dependencies(schlittenpost web_page)
 
-# The bench's floor (bench/web/floor.html, scripts/bench-web.sh) hands frames of the window's size.
+# The bench's floor (bench/web/floor.html, bench/web.sh) hands frames of the window's size.
 configure_file(${CMAKE_SOURCE_DIR}/bench/web/floor.html ${CMAKE_BINARY_DIR}/floor/floor.html @ONLY)
 
 # The page and the service worker name the build they belong to, a digest of the whole site:

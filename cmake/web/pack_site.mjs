@@ -11,10 +11,16 @@ import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 const PACKED = new Set([".html", ".js", ".wasm", ".data", ".webmanifest"]);
 const MIN_SAVING = 0.05;
 const PACKINGS = [
-  [".br", (bytes) => brotliCompressSync(bytes, { params: {
-    [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
-    [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
-  } })],
+  [
+    ".br",
+    (bytes) =>
+      brotliCompressSync(bytes, {
+        params: {
+          [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,
+          [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+        },
+      }),
+  ],
   [".gz", (bytes) => gzipSync(bytes, { level: constants.Z_BEST_COMPRESSION })],
 ];
 

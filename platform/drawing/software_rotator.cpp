@@ -1,17 +1,17 @@
-#include "platform/drawing/turner.h"
+#include "platform/drawing/software_rotator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-Turner::~Turner() {
+SoftwareRotator::~SoftwareRotator() {
     for (SDL_Surface* scratch : scratch_) {
         if (scratch) SDL_FreeSurface(scratch);
     }
 }
 
-void Turner::draw(SDL_Surface* output, const Picture& picture, const DrawRect& target, double angle,
-                  float centreX, float centreY, DrawTint tint) {
+void SoftwareRotator::draw(SDL_Surface* output, const Picture& picture, const DrawRect& target,
+                           double angle, float centreX, float centreY, DrawTint tint) {
     const int width = picture.width();
     const int height = picture.height();
     const double pivotX = static_cast<int>(target.x) + static_cast<double>(centreX);
@@ -82,7 +82,7 @@ void Turner::draw(SDL_Surface* output, const Picture& picture, const DrawRect& t
     SDL_BlitSurface(scratch, &from, output, &to);
 }
 
-void Turner::turnOf(double degrees, double& cosine, double& sine) {
+void SoftwareRotator::turnOf(double degrees, double& cosine, double& sine) {
     double turn = std::fmod(degrees, 360.0);
     if (turn < 0) turn += 360.0;
     if (turn == 0 || turn == 90 || turn == 180 || turn == 270) {
@@ -95,16 +95,16 @@ void Turner::turnOf(double degrees, double& cosine, double& sine) {
     sine = std::sin(turn * std::numbers::pi / 180.0);
 }
 
-std::uint64_t Turner::spread(std::uint32_t argb) {
+std::uint64_t SoftwareRotator::spread(std::uint32_t argb) {
     return (argb & 0x00ff00ffULL) | (static_cast<std::uint64_t>(argb & 0xff00ff00u) << 24);
 }
 
-std::uint64_t Turner::mix(std::uint64_t a, std::uint64_t b, std::uint64_t weight) {
+std::uint64_t SoftwareRotator::mix(std::uint64_t a, std::uint64_t b, std::uint64_t weight) {
     return ((a * (256 - weight) + b * weight) >> 8) & LANES;
 }
 
-std::uint32_t Turner::sample(const std::uint32_t* at, int rowLength, std::uint64_t fu,
-                             std::uint64_t fv) {
+std::uint32_t SoftwareRotator::sample(const std::uint32_t* at, int rowLength, std::uint64_t fu,
+                                      std::uint64_t fv) {
     const std::uint32_t p00 = at[0], p10 = at[1], p01 = at[rowLength], p11 = at[rowLength + 1];
     if ((p00 | p10 | p01 | p11) == 0) return 0;
     if (fu == 0 && fv == 0) return p00;
@@ -114,7 +114,7 @@ std::uint32_t Turner::sample(const std::uint32_t* at, int rowLength, std::uint64
     return static_cast<std::uint32_t>((mixed & 0x00ff00ffULL) | ((mixed >> 24) & 0xff00ff00u));
 }
 
-SDL_Surface* Turner::reserve(int modulation, int width, int height) {
+SDL_Surface* SoftwareRotator::reserve(int modulation, int width, int height) {
     SDL_Surface*& scratch = scratch_[modulation];
     if (scratch && scratch->w >= width && scratch->h >= height) return scratch;
     const int newWidth = std::max(width, scratch ? scratch->w : 0);

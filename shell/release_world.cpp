@@ -1,10 +1,10 @@
-#include "shell/world.h"
+#include "shell/release_world.h"
 
 #include "effects/message.h"
 #include "effects/snowflake.h"
 #include "platform/platform.h"
-#include "shell/player_state.h"
 #include "world/house.h"
+#include "world/player_state.h"
 #include "world/present.h"
 
 void releaseWorld() {

@@ -5,14 +5,14 @@
 # (index.html), which asks for its files under that name, knows their sizes and says the version,
 # and the service worker (sw.js), which keeps each build's files in a cache named after it and
 # checks their digests before it keeps them. The page's canvas and still take the window's size
-# from the game's shell/screen.h.
+# from the game's scene/scene.h.
 
 # A token such as "@SCREEN_WIDTH@" is text to find, not the variable of that name.
 cmake_policy(SET CMP0053 NEW)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/version.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/cpp_constant.cmake)
-cpp_constant(SCREEN_WIDTH shell/screen.h WIDTH)
-cpp_constant(SCREEN_HEIGHT shell/screen.h HEIGHT)
+include(${CMAKE_CURRENT_LIST_DIR}/../version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cpp_constant.cmake)
+cpp_constant(SCREEN_WIDTH scene/scene.h WIDTH)
+cpp_constant(SCREEN_HEIGHT scene/scene.h HEIGHT)
 set(GENERATED index.html sw.js)
 set(BUILD_NAME_LENGTH 16)
 

@@ -1,9 +1,8 @@
-#include "shell/player_state.h"
+#include "world/player_state.h"
 
 #include <cmath>
 
 #include "platform/platform.h"
-#include "shell/screen.h"
 
 int TPlayerState::score = 0;
 float TPlayerState::timeLeft = TPlayerState::START_TIME;
@@ -34,7 +33,7 @@ void TPlayerState::present_badhit() {
 
 void TPlayerState::update() {
     timeLeft -= SECONDS_PER_STEP;
-    if (!(timeLeft > 0)) gameScreen->stopGame();
+    if (!(timeLeft > 0)) startGameOver();
 }
 
 void TPlayerState::draw() {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/program.h"
+#include "scene/scene.h"
 
 // The rules of scoring and play time, and the two HUD lines in the top-left corner. Presents
 // report each outcome here; when the play time is used up the game over begins.
@@ -30,5 +30,10 @@ class TPlayerState {
     static std::string timeText();
 
    private:
-    static constexpr float SECONDS_PER_STEP = 1.0f / Program::STEPS_PER_SECOND;
+    static constexpr float SECONDS_PER_STEP = 1.0f / Scene::STEPS_PER_SECOND;
 };
+
+// The game screen's game over (gameScreen->stopGame()), which the player state starts when the
+// play time is used up; never returns. The shell defines it beside the screen
+// (shell/screen.cpp), so that the world needs to know no more of the shell than this.
+[[noreturn]] void startGameOver();

@@ -13,12 +13,12 @@
 // makes and frees surfaces for every picture it turns; here the picture is turned with a bilinear
 // filter into one scratch surface, kept for the next picture, which SDL then blends exactly as
 // it blends any texture (colour, opacity, alpha).
-class Turner {
+class SoftwareRotator {
    public:
-    Turner() = default;
-    ~Turner();
-    Turner(const Turner&) = delete;
-    Turner& operator=(const Turner&) = delete;
+    SoftwareRotator() = default;
+    ~SoftwareRotator();
+    SoftwareRotator(const SoftwareRotator&) = delete;
+    SoftwareRotator& operator=(const SoftwareRotator&) = delete;
 
     // The picture's top-left corner goes to the target's (x, y), made whole as SDL makes it, and
     // the picture turns clockwise by angle degrees about (centreX, centreY) from there.

@@ -1,4 +1,4 @@
-#include "bench/allocation_counter.h"
+#include "tests/allocation_counter.h"
 
 #include <atomic>
 #include <cstdlib>
