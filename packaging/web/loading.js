@@ -83,9 +83,12 @@ function showStartError(message) {
   document.getElementById("reason").textContent = paragraphs.slice(1).join("\n\n");
 }
 
-// Gives the game a message of TO_GAME while it runs.
+// Gives the game a message of TO_GAME while it runs. The first press the game hears begins the
+// play: where the how-to lies over the game, it goes (index.html).
 function toGame(type, fields) {
-  if (game.started && !isOver()) game.worker.postMessage(newMessage(TO_GAME, type, fields));
+  if (!game.started || isOver()) return;
+  game.worker.postMessage(newMessage(TO_GAME, type, fields));
+  if (fields.down) document.documentElement.dataset.played = "";
 }
 
 // The bar changes only when the per cent does: every change makes the browser lay out, paint and

@@ -30,6 +30,7 @@ const WEB_PROCESS_CRASHED = /WebProcess CRASHED/;
 // The window the cases start with: wider than the game, so the page gives it the whole height.
 export const WINDOW = { width: 1400, height: 700 };
 const LOOK_GAP_MS = 100;
+const RESIZE_DEADLINE_MS = 20_000;
 
 // The keys the cases press, as each client names them (puppeteer's BiDi keyboard knows the space
 // bar by its character only).
@@ -168,17 +169,40 @@ class WebKitTab {
     const key = WEBDRIVER_KEYS[code];
     return within((down ? actions.keyDown(key) : actions.keyUp(key)).perform(), "a key");
   }
-  // The window's outer size is what WebDriver sets: the viewport's size follows from the
-  // difference, measured once the window has its first size.
+  // The window's outer size is what WebDriver sets: it is corrected by the difference until the
+  // viewport has the size. The page sees a new size a moment after the window has it, so each
+  // look waits until the size holds still.
   async resize(width, height) {
     const window = this.driver.manage().window();
-    await within(window.setRect({ width, height }), "sizing the window");
-    const inner = await this.evaluate(() => [innerWidth, innerHeight]);
-    if (inner[0] === width && inner[1] === height) return;
-    await within(
-      window.setRect({ width: 2 * width - inner[0], height: 2 * height - inner[1] }),
-      "sizing the window",
-    );
+    const until = Date.now() + RESIZE_DEADLINE_MS;
+    for (
+      let inner = await this.settledViewport(until);
+      inner[0] !== width || inner[1] !== height;
+      inner = await this.settledViewport(until)
+    ) {
+      if (Date.now() > until)
+        throw new Error(`the viewport stays ${inner.join(" x ")}, not ${width} x ${height}`);
+      const outer = await within(window.getRect(), "the window's size");
+      await within(
+        window.setRect({
+          width: outer.width + width - inner[0],
+          height: outer.height + height - inner[1],
+        }),
+        "sizing the window",
+      );
+    }
+  }
+  async settledViewport(until) {
+    const size = () => this.evaluate(() => [innerWidth, innerHeight]);
+    let [before, now] = [null, await size()];
+    while (
+      (before === null || before[0] !== now[0] || before[1] !== now[1]) &&
+      Date.now() < until
+    ) {
+      await sleep(LOOK_GAP_MS);
+      [before, now] = [now, await size()];
+    }
+    return now;
   }
   reload() {
     return within(this.driver.navigate().refresh(), "reloading the page");

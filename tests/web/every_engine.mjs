@@ -8,6 +8,13 @@ import { readdir, rm, utimes } from "node:fs/promises";
 import { join } from "node:path";
 import { ENGINES, WINDOW } from "./engines.mjs";
 import {
+  expectGameAtItsLargest,
+  expectTextsWhole,
+  expectWholeGameInView,
+  lookAtPage,
+  lookLine,
+} from "./layout.mjs";
+import {
   HEIGHT,
   WIDTH,
   Failure,
@@ -39,6 +46,15 @@ const STILL_GAP_MS = 500;
 // the game's own size: the judges count the game's pixels one for one.
 const FIT_TURNS = 3;
 const MISSING_FILE = "schlittenpost.data";
+// Windows whose layouts differ, [width, height]: the how-to over the game near its shape, above
+// it at 4:3, beside it at 16:9, and over it in a small phone's window; each engine sets its own
+// text in them.
+const LAYOUT_WINDOWS = [
+  [1280, 800],
+  [800, 600],
+  [1366, 768],
+  [640, 360],
+];
 
 // The words of a panel of the page while it shows, or null while it is hidden.
 function panelText(tab, id) {
@@ -126,13 +142,31 @@ async function dateFilesNow(folder) {
     await utimes(join(folder, name), now, now);
 }
 
+// At each of the windows the game at its largest, whole, and every text of the page whole.
+async function expectLayouts(tab) {
+  for (const [width, height] of LAYOUT_WINDOWS) {
+    await tab.resize(width, height);
+    const look = await tab.evaluate(lookAtPage);
+    const where = `a window of ${width} x ${height}`;
+    console.log(lookLine(where, look));
+    expectWholeGameInView(look, where);
+    expectGameAtItsLargest(look, where);
+    expectTextsWhole(look, where);
+  }
+  await tab.resize(WINDOW.width, WINDOW.height);
+}
+
 // [case, what a player does and sees, the run; what an engine's driver cannot do, and why]
 const CASES = [
   [
     "street",
-    "the game loads and draws its HUD and a house coming in",
+    "the page shows the game at its largest and its texts whole; the game loads and draws its HUD " +
+      "and a house coming in",
     async (browser, server) => {
-      const tab = await openGame(browser, server.url);
+      const tab = await browser.open(server.url);
+      await gameRuns(tab);
+      await expectLayouts(tab);
+      await showAtGameSize(tab);
       await expectStreet(tab);
     },
   ],

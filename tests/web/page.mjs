@@ -11,6 +11,14 @@ import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import {
+  expectGameAtItsLargest,
+  expectTextsWhole,
+  expectWholeGameInView,
+  lookAtPage,
+  lookLine,
+  share,
+} from "./layout.mjs";
+import {
   CALL_TIMEOUT_MS,
   HEIGHT,
   WIDTH,
@@ -38,16 +46,51 @@ const PHONE = "Pixel 7 landscape";
 const DEVICES = [
   [PHONE, "a phone held sideways"],
   ["Galaxy S5 landscape", "a 16:9 phone sideways: the least room beside the game"],
+  ["iPhone SE landscape", "the smallest phone sideways"],
+  ["Galaxy S9+ landscape", "a short, wide phone sideways"],
+  ["Pixel 5 landscape", "the shortest phone sideways"],
+  ["Galaxy S8 landscape", "a 2:1 phone sideways"],
+  ["iPhone 12 Pro landscape", "a phone sideways under Safari's toolbars"],
   ["iPhone 13 landscape", "a phone sideways under Safari's toolbars"],
   ["iPhone 13", "a phone held upright"],
+  ["iPhone SE", "the smallest phone upright"],
   ["Galaxy Tab S4 landscape", "a 16:10 tablet sideways"],
   ["iPad (gen 7) landscape", "a 4:3 tablet sideways: the title above the game"],
+  ["iPad Pro 11 landscape", "a tablet sideways between 4:3 and 16:10"],
   ["Desktop Chrome", "a laptop's window"],
 ];
-const LANDSCAPE_SHARE = 0.9;
+// Browser windows of laptops and desktops, [width, height]: the common sizes, the game's own
+// shape (the least room beside and above it), and windows across the whole range, every size
+// a step apart.
+const WINDOWS = [
+  [800, 600],
+  [1000, 650],
+  [1024, 768],
+  [1280, 720],
+  [1280, 800],
+  [1366, 768],
+  [1440, 900],
+  [1536, 864],
+  [1600, 900],
+  [1680, 1050],
+  [1920, 1080],
+  [1920, 1200],
+  [2560, 1080],
+  [2560, 1440],
+];
+const RANGE = { least: [800, 600], most: [2560, 1440], step: [160, 120] };
+function* windowsAcross() {
+  const { least, most, step } = RANGE;
+  for (let width = least[0]; width <= most[0]; width += step[0]) {
+    for (let height = least[1]; height <= most[1]; height += step[1]) yield [width, height];
+  }
+}
+// Near the game's own shape the how-to lies over the game until the first press, in a window and
+// on a small phone held sideways, where a tap on it is one on the game.
+const OVER_THE_GAME = [1280, 800];
+const PHONE_OVER_THE_GAME = "iPhone SE landscape";
+const TAP_DEADLINE_MS = 10_000;
 const FULL_SCREEN_SHARE = 0.99;
-// Layout places boxes at fractions of a CSS pixel.
-const SLACK_PX = 1;
 const END_DEADLINE_MS = 30_000;
 const CACHE_DEADLINE_MS = 120_000;
 const LOOK_GAP_MS = 100;
@@ -92,58 +135,47 @@ const DRIP = { pieces: 6, gapMs: TEST_STALL_MS / 3 };
 const DRIPS_BEFORE_STALL = 2;
 const STALLED_FILE = "schlittenpost.wasm";
 
-// Where the canvas is and what else is on the page, in CSS pixels.
+// The page's layout at the window's present size (layout.mjs).
 function layout(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById("canvas");
-    const box = canvas.getBoundingClientRect();
-    const still = document.getElementById("still").getBoundingClientRect();
-    const root = document.documentElement;
-    return {
-      viewport: [innerWidth, innerHeight],
-      box: { left: box.left, top: box.top, width: box.width, height: box.height },
-      still: { left: still.left, top: still.top, width: still.width, height: still.height },
-      store: [canvas.width, canvas.height],
-      scrolls: root.scrollWidth > innerWidth || root.scrollHeight > innerHeight,
-      turnNote: getComputedStyle(document.getElementById("turn")).display !== "none",
-    };
-  });
+  return page.evaluate(lookAtPage);
 }
 
-// The canvas's width against the largest 1000:650 box the viewport holds.
-function share({ viewport: [width, height], box }) {
-  return box.width / Math.min(width, (height * WIDTH) / HEIGHT);
+// The panels over the game, each shown in turn on the page as it is, the failure with the
+// longest of the page's own reasons: [panel, its look].
+async function panelLooks(page) {
+  const looks = [];
+  for (const panel of ["loading", "ended", "failed"]) {
+    await page.evaluate((id) => {
+      const longest = NEEDS.map(([, words]) => `${words} ${UPDATE_HINT}`).sort(
+        (a, b) => b.length - a.length,
+      )[0];
+      document.getElementById("reason").textContent = longest;
+      if (id !== "loading") document.body.dataset.state = id;
+      show(id);
+    }, panel);
+    looks.push([panel, await layout(page)]);
+    await page.evaluate(() => {
+      delete document.body.dataset.state;
+      show(null);
+    });
+  }
+  return looks;
 }
 
-function expectWholeGameInView(look, where) {
-  const {
-    viewport: [width, height],
-    box,
-    store,
-  } = look;
-  expect(
-    store[0] === WIDTH && store[1] === HEIGHT,
-    `${where}: the game draws ${store[0]} x ${store[1]}`,
-  );
-  expect(
-    Math.abs((box.height * WIDTH) / HEIGHT - box.width) <= SLACK_PX,
-    `${where}: the canvas shows at ${box.width} x ${box.height}, not 1000:650`,
-  );
-  expect(
-    box.left >= -SLACK_PX &&
-      box.top >= -SLACK_PX &&
-      box.left + box.width <= width + SLACK_PX &&
-      box.top + box.height <= height + SLACK_PX,
-    `${where}: the canvas reaches out of the ${width} x ${height} viewport`,
-  );
-  expect(!look.scrolls, `${where}: the page scrolls`);
-  // The still of the street shown while the game loads: the game takes its place without a jump.
-  expect(
-    ["left", "top", "width", "height"].every(
-      (side) => Math.abs(look.still[side] - box[side]) <= SLACK_PX,
-    ),
-    `${where}: the still lies at ${JSON.stringify(look.still)}, the canvas at ${JSON.stringify(box)}`,
-  );
+// The game at its largest, whole, and every text of the page whole, the panels' too.
+async function expectPageWhole(page, where) {
+  const look = await layout(page);
+  console.log(lookLine(where, look));
+  expectWholeGameInView(look, where);
+  expectGameAtItsLargest(look, where);
+  expectTextsWhole(look, where);
+  for (const [panel, panelLook] of await panelLooks(page)) {
+    expect(
+      panelLook.faults.length === 0,
+      `${where}, the panel "${panel}": ${panelLook.faults.join("; ")}`,
+    );
+  }
+  return look;
 }
 
 function stampNewBuild(site) {
@@ -410,37 +442,69 @@ const BROKEN_LOADS = [
 ];
 
 const CASES = {
-  // On every device the game takes (almost) the largest 1000:650 box the screen holds, whole,
-  // without scrolling; held upright, a phone gives it the full width and says turning it helps.
+  // On every device and in every window the game takes (almost) the largest 1000:650 box the
+  // screen holds, whole, without scrolling, and every text of the page and its panels is whole;
+  // held upright, a phone gives the game the full width and says turning it helps. Where the
+  // how-to lies over the game, the first press takes it away and leaves the full-screen control.
   async devices(browser, url) {
-    console.log("device                     viewport    canvas            share");
+    console.log(`${"device or window".padEnd(28)} viewport    canvas            share  texts`);
     for (const [device, standsFor] of DEVICES) {
       const page = await (await newContext(browser, device)).newPage();
       await page.goto(url);
       await gameRuns(page);
-      const look = await layout(page);
-      const [width, height] = look.viewport;
-      console.log(
-        `${device.padEnd(26)} ${`${width} x ${height}`.padEnd(11)} ` +
-          `${`${look.box.width.toFixed(1)} x ${look.box.height.toFixed(1)}`.padEnd(17)} ${share(look).toFixed(3)}`,
+      const look = await expectPageWhole(page, `${device} (${standsFor})`);
+      const sideways = look.viewport[0] > look.viewport[1];
+      expect(
+        look.turnNote === !sideways,
+        `${device}: ${
+          sideways
+            ? "the page asks to turn a device already sideways"
+            : "no word that turning the phone makes the game bigger"
+        }`,
       );
-      const where = `${device} (${standsFor})`;
-      expectWholeGameInView(look, where);
-      if (width > height) {
-        expect(
-          share(look) >= LANDSCAPE_SHARE,
-          `${where}: the canvas has ${share(look).toFixed(3)} of its room`,
-        );
-        expect(!look.turnNote, `${where}: the page asks to turn a device already sideways`);
-      } else {
-        expect(
-          Math.abs(look.box.width - width) <= SLACK_PX,
-          `${where}: the canvas is not the full width`,
-        );
-        expect(look.turnNote, `${where}: no word that turning the phone makes the game bigger`);
-      }
       await page.context().close();
     }
+    const page = await (await newContext(browser)).newPage();
+    await page.goto(url);
+    await gameRuns(page);
+    for (const [width, height] of [...WINDOWS, ...windowsAcross()]) {
+      await page.setViewportSize({ width, height });
+      await expectPageWhole(page, `a window of ${width} x ${height}`);
+    }
+    await page.setViewportSize({ width: OVER_THE_GAME[0], height: OVER_THE_GAME[1] });
+    await page.focus("#canvas");
+    await page.keyboard.press("Space");
+    await page.waitForFunction(() => "played" in document.documentElement.dataset, null, {
+      polling: LOOK_GAP_MS,
+    });
+    const played = await layout(page);
+    const where = `${OVER_THE_GAME.join(" x ")} after the first press`;
+    console.log(lookLine(where, played));
+    expect(!played.howShown, `${where}: the how-to still lies over the game`);
+    expect(
+      played.fullscreenShown && played.fullscreenInGame,
+      `${where}: the full-screen control is not in the game's corner`,
+    );
+    expect(played.faults.length === 0, `${where}: ${played.faults.join("; ")}`);
+
+    const phone = await (await newContext(browser, PHONE_OVER_THE_GAME)).newPage();
+    await phone.goto(url);
+    await gameRuns(phone);
+    const how = await phone.locator(".how").boundingBox();
+    await phone.touchscreen.tap(how.x + how.width / 2, how.y + how.height / 2);
+    const tapped = await phone
+      .waitForFunction(() => "played" in document.documentElement.dataset, null, {
+        polling: LOOK_GAP_MS,
+        timeout: TAP_DEADLINE_MS,
+      })
+      .then(
+        () => true,
+        () => false,
+      );
+    expect(
+      tapped,
+      `${PHONE_OVER_THE_GAME}: a tap on the how-to over the game did not reach the game`,
+    );
   },
 
   // "Vollbild" puts the game on the whole screen. After full screen, the auto-repeat of the
