@@ -1,11 +1,12 @@
 // Judges one picture of the game's window: is the whole scene shown, as large as the window
 // allows, with its shape kept, and the rest one plain letterbox colour? Prints what it found in
 // one line and ends with 0 when the scene is whole, 1 when not, 2 when it cannot judge.
-// Usage: judge_scene PICTURE.ppm SCENE_WIDTHxSCENE_HEIGHT LETTERBOX_RRGGBB
+// Usage: judge_scene PICTURE.ppm
+// The scene's size and the letterbox's colour are the game's own, from its headers.
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
+#include "platform/display/scene_box.h"
+#include "shell/screen.h"
 #include "tests/tools/ppm_file.h"
 #include "tests/tools/scene_judge.h"
 
@@ -14,22 +15,12 @@ namespace {
 constexpr int WHOLE = 0;
 constexpr int NOT_WHOLE = 1;
 constexpr int CANNOT_JUDGE = 2;
-constexpr int HEX_DIGITS = 6;
 constexpr double PERCENT = 100.0;
 
-bool parseSize(const char* text, int& width, int& height) {
-    return std::sscanf(text, "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
-}
-
-bool parseColour(const std::string& text, Rgb& colour) {
-    if (text.size() != HEX_DIGITS ||
-        text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        return false;
-    }
-    const unsigned long rgb = std::strtoul(text.c_str(), nullptr, 16);
-    colour = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-              static_cast<std::uint8_t>(rgb)};
-    return true;
+// The letterbox colour as 0xAARRGGBB.
+Rgb colourOf(std::uint32_t argb) {
+    return {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+            static_cast<std::uint8_t>(argb)};
 }
 
 void report(const WindowPicture& picture, const SceneVerdict& verdict) {
@@ -51,13 +42,8 @@ void report(const WindowPicture& picture, const SceneVerdict& verdict) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int sceneWidth = 0;
-    int sceneHeight = 0;
-    Rgb letterbox;
-    if (argc != 4 || !parseSize(argv[2], sceneWidth, sceneHeight) ||
-        !parseColour(argv[3], letterbox)) {
-        std::fprintf(stderr, "usage: %s PICTURE.ppm SCENE_WIDTHxSCENE_HEIGHT LETTERBOX_RRGGBB\n",
-                     argv[0]);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s PICTURE.ppm\n", argv[0]);
         return CANNOT_JUDGE;
     }
     const auto picture = readPpm(argv[1]);
@@ -65,7 +51,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "judge_scene: %s is no binary PPM picture\n", argv[1]);
         return CANNOT_JUDGE;
     }
-    const SceneVerdict verdict = SceneJudge(sceneWidth, sceneHeight, letterbox).judge(*picture);
+    const SceneJudge judge(TScreen::WIDTH, TScreen::HEIGHT, colourOf(LETTERBOX_COLOR));
+    const SceneVerdict verdict = judge.judge(*picture);
     report(*picture, verdict);
     return verdict.whole() ? WHOLE : NOT_WHOLE;
 }
