@@ -85,7 +85,8 @@ part_valgrind() {
 part_e2e() {
     section "End-to-end tests in a real window"
     build_test_preset
-    need_packages xdotool imagemagick desktop-file-utils appstream lintian man-db
+    # The window's tests of its sizes: a window manager for full screen under X.
+    need_packages xdotool imagemagick desktop-file-utils appstream lintian man-db openbox
     need_display
     ctest --preset e2e || failed=1
 }

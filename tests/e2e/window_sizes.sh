@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The window opens at 1000 x 650 with the whole scene in it; resized larger, smaller, tiny and
+# tall, it shows the whole scene as large as it allows, centred, the rest one plain letterbox
+# colour, and the game plays on at every size; holding Escape then ends it with 0.
+source "$(dirname "$0")/window_lib.sh"
+
+OPEN_SIZE=(1000 650)
+# Larger, smaller, a window made tiny, and a tall one.
+SIZES=(1400x900 500x400 120x80 600x900)
+ESCAPE_STEPS=2
+
+start_game
+wait_window
+await_size "${OPEN_SIZE[@]}"
+await_whole "opened at ${OPEN_SIZE[0]}x${OPEN_SIZE[1]}"
+for size in "${SIZES[@]}"; do
+    resize_window "${size%x*}" "${size#*x}"
+    await_whole "resized to $size"
+done
+hold_until_exit Escape "$ESCAPE_STEPS"
+[ "$EXIT_STATUS" -eq 0 ] || fail "Escape ended the game with status $EXIT_STATUS"
+echo "PASS"
