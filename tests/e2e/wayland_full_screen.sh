@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# On Wayland, F11 and Alt+Enter each make the game's window full screen with the whole scene in
+# it and back to the tiled size it had; so does sway's own full screen; holding Escape in full
+# screen ends the game with 0.
+source "$(dirname "$0")/wayland_lib.sh"
+
+TOGGLES=(F11 alt+Return)
+ESCAPE_STEPS=2
+
+start_game
+wait_window
+tiled=("$WIDTH" "$HEIGHT")
+for key in "${TOGGLES[@]}"; do
+    press "$key"
+    await_size "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+    await_whole "full screen after $key"
+    press "$key"
+    await_size "${tiled[@]}"
+    await_whole "back tiled after $key"
+done
+sway_window "fullscreen enable"
+await_size "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+await_whole "full screen by sway"
+hold_until_exit Escape "$ESCAPE_STEPS"
+[ "$EXIT_STATUS" -eq 0 ] || fail "Escape in full screen ended the game with status $EXIT_STATUS"
+echo "PASS"

@@ -1,0 +1,112 @@
+# Shared by the tests of the game on Wayland, sourced with the test's arguments: GAME SEND_CLOSE
+# LOOK JUDGE (the two X tools are not used). Each test runs the game on SDL's wayland driver in a
+# headless sway of its own (scripts/lib/sway.sh), with no X display at all: grim takes the
+# pictures, swaymsg tiles, floats, resizes, makes full screen and closes, wtype types.
+#
+# Keys: wtype makes a virtual keyboard of its own for each call, with a keymap of its own, and
+# SDL looks its keys up by their names, as for any virtual keyboard. A seat has a keyboard only
+# while one exists, though, and SDL binds to it only after it appears: the first key of a call
+# would come before SDL listens. One wtype that types nothing keeps a keyboard in the seat for
+# the whole test, so the game has one from its start and every later call's keys reach it.
+RUNS_WITHOUT_DISPLAY=1
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/scene_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/sway.sh"
+JUDGE="$4"
+# Longer than any test; the keeper keyboard is stopped at its end.
+KEEPER_MILLISECONDS=900000
+
+for tool in sway swaymsg grim wtype jq unshare; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/test.sh e2e installs it)"
+        exit "$SKIP"
+    fi
+done
+
+unset DISPLAY
+export SDL_VIDEODRIVER=wayland
+KEEPER_PID=""
+stop_wayland() {
+    if [ -n "$KEEPER_PID" ]; then kill "$KEEPER_PID" 2>/dev/null || true; fi
+    stop_sway
+}
+trap 'cleanup; stop_wayland' EXIT
+sway_status=0
+start_sway "$WORK" || sway_status=$?
+if [ "$sway_status" -eq 2 ]; then
+    echo "SKIP: this machine makes no user namespace (unshare --user), which sway needs to run" \
+        "as an ordinary user"
+    exit "$SKIP"
+fi
+[ "$sway_status" -eq 0 ] || fail "the headless sway did not start"
+timeout "$SWAY_LIMIT_SECONDS" wtype -s "$KEEPER_MILLISECONDS" &
+KEEPER_PID=$!
+
+# The output's size, as sway has it.
+read -r SCREEN_WIDTH SCREEN_HEIGHT < <(x_call swaymsg -t get_outputs -r |
+    jq -r '.[0].rect | "\(.width) \(.height)"')
+
+# Sets AREA ("X,Y WxH", as grim takes it), WIDTH and HEIGHT to the game's drawable part of its
+# window, without sway's border and title; AREA is empty while sway shows no window of the game.
+read_area() {
+    AREA="$(x_call swaymsg -t get_tree -r | jq -r --argjson pid "$GAME_PID" '
+        .. | objects | select(.pid? == $pid and .visible == true) |
+        "\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y) \(.window_rect.width)x\(.window_rect.height)"' |
+        head -n 1)" || AREA=""
+    local size="${AREA#* }"
+    WIDTH="${size%x*}"
+    HEIGHT="${size#*x}"
+}
+
+# Waits until sway shows the game's window, within WINDOW_SECONDS.
+wait_window() {
+    local deadline=$(($(now_ms) + WINDOW_SECONDS * 1000))
+    read_area
+    while [ -z "$AREA" ]; do
+        game_running || fail "the game ended before its window appeared"
+        before "$deadline" || fail "the game's window did not appear within $WINDOW_SECONDS s"
+        sleep 0.1
+        read_area
+    done
+}
+
+# Waits until the window is W x H, within the deadline for SETTLE_STEPS steps.
+await_size() {
+    local width="$1" height="$2" deadline
+    deadline="$(deadline_for_steps "$SETTLE_STEPS")"
+    read_area
+    while [ "${WIDTH}x${HEIGHT}" != "${width}x${height}" ] && before "$deadline"; do
+        sleep "$LOOK_PAUSE"
+        read_area
+    done
+    [ "${WIDTH}x${HEIGHT}" = "${width}x${height}" ] ||
+        fail "the window is ${WIDTH}x${HEIGHT}, not ${width}x${height}"
+}
+
+# Tells sway to do COMMAND to the game's window (swaymsg's commands: floating enable, kill...).
+sway_window() {
+    x_call swaymsg "[pid=$GAME_PID] $1" >/dev/null || fail "sway could not $1"
+}
+
+# Presses KEY and releases it; alt+Return for Alt+Enter.
+press() {
+    local keys=(-k "${1#alt+}")
+    [ "${1#alt+}" = "$1" ] || keys=(-M alt "${keys[@]}" -m alt)
+    x_call wtype "${keys[@]}" || fail "could not press $1"
+}
+
+# Holds KEY down until the game has ended (within the deadline for $2 steps).
+hold_until_exit() {
+    timeout "$SWAY_LIMIT_SECONDS" wtype -P "$1" -s "$KEEPER_MILLISECONDS" &
+    local holder=$!
+    wait_exit "$2"
+    kill "$holder" 2>/dev/null || true
+}
+
+window_picture() {
+    read_area
+    [ -n "$AREA" ] || return 1
+    LOOKS=$((LOOKS + 1))
+    LAST_LOOK="$WORK/looks/$1-$LOOKS.ppm"
+    x_call grim -g "$AREA" -t ppm "$LAST_LOOK"
+}

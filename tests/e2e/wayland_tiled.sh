@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# On Wayland (SDL's wayland driver in a headless sway) the game's window tiled to sway's size
+# shows the whole scene as large as it allows, and so does the window floating and resized
+# wide and tall; a close from the compositor (swaymsg kill) ends the game with 0.
+source "$(dirname "$0")/wayland_lib.sh"
+
+FLOATING_SIZES=(1200x500 450x700)
+CLOSE_STEPS=2
+
+start_game
+wait_window
+echo "tiled by sway to ${WIDTH}x${HEIGHT}"
+await_whole tiled
+sway_window "floating enable"
+for size in "${FLOATING_SIZES[@]}"; do
+    sway_window "resize set ${size%x*} ${size#*x}, move position 0 0"
+    await_size "${size%x*}" "${size#*x}"
+    await_whole "floating at $size"
+done
+sway_window kill
+wait_exit "$CLOSE_STEPS"
+[ "$EXIT_STATUS" -eq 0 ] || fail "the compositor's close ended the game with status $EXIT_STATUS"
+echo "PASS"
