@@ -12,17 +12,15 @@ ESCAPE_STEPS=2
 start_game
 wait_window
 resize_window "${WINDOW_SIZE[@]}"
-await_whole "a window of ${WINDOW_SIZE[0]}x${WINDOW_SIZE[1]}"
+await_whole "a window of ${WINDOW_SIZE[0]}x${WINDOW_SIZE[1]}" "${WINDOW_SIZE[@]}"
 for key in "${TOGGLES[@]}"; do
     press "$key"
-    await_size "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
-    await_whole "full screen after $key"
+    await_whole "full screen after $key" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
     press "$key"
-    await_size "${WINDOW_SIZE[@]}"
-    await_whole "back in the window after $key"
+    await_whole "back in the window after $key" "${WINDOW_SIZE[@]}"
 done
 press F11
-await_size "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+await_whole "full screen for Escape" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
 hold_until_exit Escape "$ESCAPE_STEPS"
 [ "$EXIT_STATUS" -eq 0 ] || fail "Escape in full screen ended the game with status $EXIT_STATUS"
 echo "PASS"

@@ -2,7 +2,8 @@
 # judge (tests/tools/judge_scene) finds the whole scene in it, drawn as large as the window
 # allows with its shape kept, the rest one plain letterbox colour. Sourced after tests/e2e/lib.sh;
 # the test sets JUDGE to the judge and defines window_picture NAME, which saves a picture of the
-# whole window as a binary PPM in LAST_LOOK (and counts it in LOOKS) or returns 1.
+# whole window as a binary PPM in LAST_LOOK (and counts it in LOOKS), and sets WIDTH and HEIGHT
+# to the window's size it was taken at; or returns 1.
 
 # A resize or a change to full screen takes the game a step or two to follow; a busy machine
 # slows that down. The picture must stay whole for this many looks in a row.
@@ -24,16 +25,22 @@ judge_look() {
     return "$status"
 }
 
-# Waits until the scene is whole in WHOLE_IN_A_ROW looks in a row and a later whole look shows
-# the game moved on, within the deadline for SETTLE_STEPS steps; prints the verdict. NAME names
-# the case in the looks and the messages.
+# Waits until the window is W x H and the scene is whole in WHOLE_IN_A_ROW looks in a row, and
+# a later whole look shows the game moved on, within the deadline for SETTLE_STEPS steps; prints
+# the verdict. NAME names the case in the looks and the messages:
+#     await_whole NAME W H
 await_whole() {
-    local name="$1" deadline streak=0 first=""
+    local name="$1" size="$2x$3" deadline streak=0 first=""
     deadline="$(deadline_for_steps "$SETTLE_STEPS")"
     VERDICT="no look taken"
     while before "$deadline"; do
         window_picture "$name" || fail "$name: could not look at the game's window"
-        if judge_look; then
+        if [ "${WIDTH}x${HEIGHT}" != "$size" ]; then
+            # A resize is under way: the window system has not sized the window yet.
+            VERDICT="the window is ${WIDTH}x${HEIGHT}, not $size"
+            streak=0
+            first=""
+        elif judge_look; then
             streak=$((streak + 1))
             [ -n "$first" ] || first="$LAST_LOOK"
             if [ "$streak" -ge "$WHOLE_IN_A_ROW" ] &&

@@ -10,17 +10,15 @@ ESCAPE_STEPS=2
 start_game
 wait_window
 tiled=("$WIDTH" "$HEIGHT")
+await_whole tiled "${tiled[@]}"
 for key in "${TOGGLES[@]}"; do
     press "$key"
-    await_size "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
-    await_whole "full screen after $key"
+    await_whole "full screen after $key" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
     press "$key"
-    await_size "${tiled[@]}"
-    await_whole "back tiled after $key"
+    await_whole "back tiled after $key" "${tiled[@]}"
 done
 sway_window "fullscreen enable"
-await_size "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
-await_whole "full screen by sway"
+await_whole "full screen by sway" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
 hold_until_exit Escape "$ESCAPE_STEPS"
 [ "$EXIT_STATUS" -eq 0 ] || fail "Escape in full screen ended the game with status $EXIT_STATUS"
 echo "PASS"

@@ -70,19 +70,6 @@ wait_window() {
     done
 }
 
-# Waits until the window is W x H, within the deadline for SETTLE_STEPS steps.
-await_size() {
-    local width="$1" height="$2" deadline
-    deadline="$(deadline_for_steps "$SETTLE_STEPS")"
-    read_area
-    while [ "${WIDTH}x${HEIGHT}" != "${width}x${height}" ] && before "$deadline"; do
-        sleep "$LOOK_PAUSE"
-        read_area
-    done
-    [ "${WIDTH}x${HEIGHT}" = "${width}x${height}" ] ||
-        fail "the window is ${WIDTH}x${HEIGHT}, not ${width}x${height}"
-}
-
 # Tells sway to do COMMAND to the game's window (swaymsg's commands: floating enable, kill...).
 sway_window() {
     x_call swaymsg "[pid=$GAME_PID] $1" >/dev/null || fail "sway could not $1"

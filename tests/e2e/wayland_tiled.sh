@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # On Wayland (SDL's wayland driver in a headless sway) the game's window tiled to sway's size
-# shows the whole scene as large as it allows, and so does the window floating and resized
-# wide and tall; a close from the compositor (swaymsg kill) ends the game with 0.
+# shows the whole scene as large as it allows, and so does the window floating, and floating
+# resized wide and tall; a close from the compositor (swaymsg kill) ends the game with 0.
 source "$(dirname "$0")/wayland_lib.sh"
 
+# A window floated takes the size it opened at; then it is resized, wide and tall.
+OPEN_SIZE=1000x650
 FLOATING_SIZES=(1200x500 450x700)
 CLOSE_STEPS=2
 
 start_game
 wait_window
 echo "tiled by sway to ${WIDTH}x${HEIGHT}"
-await_whole tiled
-sway_window "floating enable"
+await_whole tiled "$WIDTH" "$HEIGHT"
+# Without its border and title, the size sway gives a floating window is its drawable part's.
+sway_window "floating enable, border none"
+# A resize sent before the game has drawn at its floating size is lost: sway takes the size the
+# game then draws at.
+await_whole "floating" "${OPEN_SIZE%x*}" "${OPEN_SIZE#*x}"
 for size in "${FLOATING_SIZES[@]}"; do
     sway_window "resize set ${size%x*} ${size#*x}, move position 0 0"
-    await_size "${size%x*}" "${size#*x}"
-    await_whole "floating at $size"
+    await_whole "floating at $size" "${size%x*}" "${size#*x}"
 done
 sway_window kill
 wait_exit "$CLOSE_STEPS"

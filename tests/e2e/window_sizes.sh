@@ -4,18 +4,17 @@
 # colour, and the game plays on at every size; holding Escape then ends it with 0.
 source "$(dirname "$0")/window_lib.sh"
 
-OPEN_SIZE=(1000 650)
+OPEN_SIZE=1000x650
 # Larger, smaller, a window made tiny, and a tall one.
 SIZES=(1400x900 500x400 120x80 600x900)
 ESCAPE_STEPS=2
 
 start_game
 wait_window
-await_size "${OPEN_SIZE[@]}"
-await_whole "opened at ${OPEN_SIZE[0]}x${OPEN_SIZE[1]}"
+await_whole "opened at $OPEN_SIZE" "${OPEN_SIZE%x*}" "${OPEN_SIZE#*x}"
 for size in "${SIZES[@]}"; do
     resize_window "${size%x*}" "${size#*x}"
-    await_whole "resized to $size"
+    await_whole "resized to $size" "${size%x*}" "${size#*x}"
 done
 hold_until_exit Escape "$ESCAPE_STEPS"
 [ "$EXIT_STATUS" -eq 0 ] || fail "Escape ended the game with status $EXIT_STATUS"

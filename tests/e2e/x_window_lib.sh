@@ -20,25 +20,11 @@ read_size() {
     HEIGHT="${geometry#*x}"
 }
 
-# Waits until the window is W x H, within the deadline for SETTLE_STEPS steps.
-await_size() {
-    local width="$1" height="$2" deadline
-    deadline="$(deadline_for_steps "$SETTLE_STEPS")"
-    read_size
-    while [ "${WIDTH}x${HEIGHT}" != "${width}x${height}" ] && before "$deadline"; do
-        sleep "$LOOK_PAUSE"
-        read_size
-    done
-    [ "${WIDTH}x${HEIGHT}" = "${width}x${height}" ] ||
-        fail "the window is ${WIDTH}x${HEIGHT}, not ${width}x${height}"
-}
-
 # Resizes the window as a player dragging its edge would, its top-left corner on the screen so
 # that all of it can be looked at.
 resize_window() {
     x_call xdotool windowmove "$WINDOW" 0 0 || fail "could not move the window"
     x_call xdotool windowsize "$WINDOW" "$1" "$2" || fail "could not resize the window to $1x$2"
-    await_size "$1" "$2"
 }
 
 # Presses KEY (as xdotool names it, alt+Return for Alt+Enter) and releases it.
