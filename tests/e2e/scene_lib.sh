@@ -16,6 +16,8 @@ JUDGE_SECONDS=30
 # A picture of a whole window and its judgement cost far more than lib.sh's looks at a corner:
 # fewer of them leave the cores to the game.
 SCENE_LOOK_PAUSE=0.1
+# A folder named here keeps each case's last whole look, to be seen by a person.
+KEEP_LOOKS="${E2E_KEEP_LOOKS:-}"
 
 # Judges LAST_LOOK; sets VERDICT to the judge's line. Fails the test when the judge cannot judge.
 judge_look() {
@@ -46,6 +48,7 @@ await_whole() {
             if [ "$streak" -ge "$WHOLE_IN_A_ROW" ] &&
                 [ "$(count_changed "$first" "$LAST_LOOK")" -ge "$MOVED_PIXELS" ]; then
                 echo "$name: $VERDICT"
+                [ -z "$KEEP_LOOKS" ] || cp "$LAST_LOOK" "$KEEP_LOOKS/${name// /_}.ppm"
                 return 0
             fi
         else
