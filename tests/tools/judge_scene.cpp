@@ -16,6 +16,9 @@ constexpr int WHOLE = 0;
 constexpr int NOT_WHOLE = 1;
 constexpr int CANNOT_JUDGE = 2;
 constexpr double PERCENT = 100.0;
+constexpr std::uint32_t RGB_BITS = 0xffffffu;
+// Black inside the scene is a part the game failed to draw, which a black letterbox would hide.
+static_assert((LETTERBOX_COLOR & RGB_BITS) != 0, "the letterbox must not be black");
 
 // The letterbox colour as 0xAARRGGBB.
 Rgb colourOf(std::uint32_t argb) {
