@@ -34,6 +34,7 @@ until timeout 10 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
 done
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# lib.sh's own trap takes the place of the one above: both, before anything else can fail.
+trap 'cleanup; stop_display' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/scene_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/x_window_lib.sh"
-trap 'cleanup; stop_display' EXIT
