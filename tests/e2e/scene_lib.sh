@@ -36,8 +36,12 @@ await_whole() {
     deadline="$(deadline_for_steps "$SETTLE_STEPS")"
     VERDICT="no look taken"
     while before "$deadline"; do
-        window_picture "$name" || fail "$name: could not look at the game's window"
-        if [ "${WIDTH}x${HEIGHT}" != "$size" ]; then
+        if ! window_picture "$name"; then
+            # A window on its way (openbox slides a restored window in from off the screen).
+            VERDICT="could not look at the game's window"
+            streak=0
+            first=""
+        elif [ "${WIDTH}x${HEIGHT}" != "$size" ]; then
             # A resize is under way: the window system has not sized the window yet.
             VERDICT="the window is ${WIDTH}x${HEIGHT}, not $size"
             streak=0
