@@ -26,8 +26,10 @@ done
 unset DISPLAY
 export SDL_VIDEODRIVER=wayland
 KEEPER_PID=""
+OTHER_PID=""
 stop_wayland() {
     if [ -n "$KEEPER_PID" ]; then kill "$KEEPER_PID" 2>/dev/null || true; fi
+    if [ -n "$OTHER_PID" ]; then kill -9 "$OTHER_PID" 2>/dev/null || true; fi
     stop_sway
 }
 trap 'cleanup; stop_wayland' EXIT
@@ -48,8 +50,9 @@ read -r SCREEN_WIDTH SCREEN_HEIGHT < <(x_call swaymsg -t get_outputs -r |
 
 # Sets AREA ("X,Y WxH", as grim takes it), WIDTH and HEIGHT to the game's drawable part of its
 # window, without sway's border and title; AREA is empty while sway shows no window of the game.
+# Another process id than the game's may be named.
 read_area() {
-    AREA="$(x_call swaymsg -t get_tree -r | jq -r --argjson pid "$GAME_PID" '
+    AREA="$(x_call swaymsg -t get_tree -r | jq -r --argjson pid "${1:-$GAME_PID}" '
         .. | objects | select(.pid? == $pid and .visible == true) |
         "\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y) \(.window_rect.width)x\(.window_rect.height)"' |
         head -n 1)" || AREA=""
@@ -68,6 +71,34 @@ wait_window() {
         sleep 0.1
         read_area
     done
+}
+
+# Starts a second game beside the first, for sway to tile the two; waits until sway shows its
+# window and sets OTHER_PID.
+start_other_game() {
+    SCHLITTENPOST_NO_DIALOG=1 "$GAME" >"$WORK/other-out" 2>"$WORK/other-err" &
+    OTHER_PID=$!
+    local deadline=$(($(now_ms) + WINDOW_SECONDS * 1000))
+    read_area "$OTHER_PID"
+    while [ -z "$AREA" ]; do
+        kill -0 "$OTHER_PID" 2>/dev/null || fail "the second game ended before its window appeared"
+        before "$deadline" || fail "the second game's window did not appear within $WINDOW_SECONDS s"
+        sleep 0.1
+        read_area "$OTHER_PID"
+    done
+}
+
+# Closes the second game from sway and waits until it has ended with 0, within the deadline for
+# $1 steps.
+close_other_game() {
+    x_call swaymsg "[pid=$OTHER_PID] kill" >/dev/null || fail "sway could not close the second game"
+    local deadline status=0
+    deadline="$(deadline_for_steps "$1")"
+    while kill -0 "$OTHER_PID" 2>/dev/null && before "$deadline"; do sleep 0.05; done
+    kill -0 "$OTHER_PID" 2>/dev/null && fail "the second game did not end when sway closed it"
+    wait "$OTHER_PID" || status=$?
+    OTHER_PID=""
+    [ "$status" -eq 0 ] || fail "sway's close ended the second game with status $status"
 }
 
 # Tells sway to do COMMAND to the game's window (swaymsg's commands: floating enable, kill...).
