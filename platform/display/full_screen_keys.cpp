@@ -1,17 +1,9 @@
 #include "platform/display/full_screen_keys.h"
 
 FullScreenKeys::Verdict FullScreenKeys::judge(const SDL_KeyboardEvent& event) {
-    const SDL_Keycode code = event.keysym.sym;
-    if (event.type == SDL_KEYUP) {
-        if (code != held_) return Verdict::GAMES;
-        held_ = SDLK_UNKNOWN;
-        return Verdict::TAKEN;
-    }
-    if (event.repeat)
-        return code == held_ || switches(event.keysym) ? Verdict::TAKEN : Verdict::GAMES;
     if (!switches(event.keysym)) return Verdict::GAMES;
-    held_ = code;
-    return Verdict::SWITCH;
+    const bool pressed = event.type == SDL_KEYDOWN && !event.repeat;
+    return pressed ? Verdict::SWITCH : Verdict::TAKEN;
 }
 
 bool FullScreenKeys::switches(const SDL_Keysym& key) {

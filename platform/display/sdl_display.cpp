@@ -258,7 +258,7 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keybo
 
 bool SdlDisplay::tookWindowKey(const SDL_KeyboardEvent& event) {
     if (!window_) return false;  // the browser's page has its own full screen
-    switch (fullScreenKeys_.judge(event)) {
+    switch (FullScreenKeys::judge(event)) {
         case FullScreenKeys::Verdict::GAMES:
             return false;
         case FullScreenKeys::Verdict::SWITCH:

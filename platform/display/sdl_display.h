@@ -95,8 +95,7 @@ class SdlDisplay final : public Display {
     Turner turner_;
     std::unique_ptr<FrameLog> frameLog_ = FrameLog::openIfAsked();  // null unless measuring
     std::unique_ptr<GamePads> pads_;                                // null where no pad plays
-    std::unique_ptr<SceneFrame> frame_;  // null while drawing straight into the framebuffer
-    FullScreenKeys fullScreenKeys_;
+    std::unique_ptr<SceneFrame> frame_;     // null while drawing straight into the framebuffer
     int sceneWidth_ = 0, sceneHeight_ = 0;  // 0: the scene is of the output's size
     bool software_ = false;
     bool shown_ = false;
