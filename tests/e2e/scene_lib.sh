@@ -61,6 +61,7 @@ await_whole() {
         fi
         sleep "$SCENE_LOOK_PAUSE"
     done
-    [ "$streak" -eq 0 ] || fail "$name: the scene was whole but did not move on in $SETTLE_STEPS steps"
+    [ "$streak" -eq 0 ] ||
+        fail "$name: the scene was whole but did not move on in $SETTLE_STEPS steps"
     fail "$name: the scene is not whole in the last look: $VERDICT"
 }

@@ -46,7 +46,7 @@ KEEPER_PID=$!
 
 # The output's size, as sway has it.
 read -r SCREEN_WIDTH SCREEN_HEIGHT < <(x_call swaymsg -t get_outputs -r |
-    jq -r '.[0].rect | "\(.width) \(.height)"')
+    jq -r '.[0].rect | "\(.width) \(.height)"') || fail "sway told no output's size"
 
 # Sets AREA ("X,Y WxH", as grim takes it), WIDTH and HEIGHT to the game's drawable part of its
 # window, without sway's border and title; AREA is empty while sway shows no window of the game.
@@ -54,38 +54,35 @@ read -r SCREEN_WIDTH SCREEN_HEIGHT < <(x_call swaymsg -t get_outputs -r |
 read_area() {
     AREA="$(x_call swaymsg -t get_tree -r | jq -r --argjson pid "${1:-$GAME_PID}" '
         .. | objects | select(.pid? == $pid and .visible == true) |
-        "\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y) \(.window_rect.width)x\(.window_rect.height)"' |
-        head -n 1)" || AREA=""
+        "\(.rect.x + .window_rect.x),\(.rect.y + .window_rect.y) " +
+        "\(.window_rect.width)x\(.window_rect.height)"' | head -n 1)" || AREA=""
     local size="${AREA#* }"
     WIDTH="${size%x*}"
     HEIGHT="${size#*x}"
 }
 
-# Waits until sway shows the game's window, within WINDOW_SECONDS.
-wait_window() {
+# Waits until sway shows a window of the process PID (WHAT names it in the messages), within
+# WINDOW_SECONDS; sets AREA, WIDTH and HEIGHT to that window's.
+await_shown() {
+    local pid="$1" what="$2"
     local deadline=$(($(now_ms) + WINDOW_SECONDS * 1000))
-    read_area
+    read_area "$pid"
     while [ -z "$AREA" ]; do
-        game_running || fail "the game ended before its window appeared"
-        before "$deadline" || fail "the game's window did not appear within $WINDOW_SECONDS s"
+        kill -0 "$pid" 2>/dev/null || fail "$what ended before its window appeared"
+        before "$deadline" || fail "$what's window did not appear within $WINDOW_SECONDS s"
         sleep 0.1
-        read_area
+        read_area "$pid"
     done
 }
+
+wait_window() { await_shown "$GAME_PID" "the game"; }
 
 # Starts a second game beside the first, for sway to tile the two; waits until sway shows its
 # window and sets OTHER_PID.
 start_other_game() {
     SCHLITTENPOST_NO_DIALOG=1 "$GAME" >"$WORK/other-out" 2>"$WORK/other-err" &
     OTHER_PID=$!
-    local deadline=$(($(now_ms) + WINDOW_SECONDS * 1000))
-    read_area "$OTHER_PID"
-    while [ -z "$AREA" ]; do
-        kill -0 "$OTHER_PID" 2>/dev/null || fail "the second game ended before its window appeared"
-        before "$deadline" || fail "the second game's window did not appear within $WINDOW_SECONDS s"
-        sleep 0.1
-        read_area "$OTHER_PID"
-    done
+    await_shown "$OTHER_PID" "the second game"
 }
 
 # Closes the second game from sway and waits until it has ended with 0, within the deadline for
