@@ -185,8 +185,9 @@ const SwitchCase SWITCH_CASES[] = {
 
 class FullScreenTest : public WindowTest, public testing::WithParamInterface<SwitchCase> {};
 
-// Giving the window back its size before is the window system's part (SDL's dummy driver keeps
-// the full screen's): the end-to-end tests see it on X, Wayland and Windows.
+// The sizes full screen gives and gives back are the window system's part (SDL's dummy driver
+// sets them one way on Linux and another on Windows): the end-to-end tests see them on X,
+// Wayland and Windows. Here: the switch, and the scene whole at whatever size the window has.
 TEST_P(FullScreenTest, SwitchesToFullScreenAndBack) {
     const SwitchCase& c = GetParam();
     PlatformTesting::resizeWindow(140, 90);
@@ -194,9 +195,6 @@ TEST_P(FullScreenTest, SwitchesToFullScreenAndBack) {
 
     tap(c.key, c.alt);
     EXPECT_TRUE(PlatformTesting::windowFullScreen());
-    int width = 0, height = 0;
-    PlatformTesting::windowSize(width, height);
-    EXPECT_GT(width * height, 140 * 90);
     drawFrame();
     expectSceneIn(currentBox());
 
