@@ -156,6 +156,20 @@ TEST_F(WindowTest, TheSceneKeepsItsOwnCoordinatesInAResizedWindow) {
     EXPECT_EQ(PlatformTesting::pixel(SCENE_WIDTH, 0), 0u);  // outside the scene: nothing
 }
 
+// The bars are painted once for each framebuffer, which the window system makes anew at each size.
+TEST_F(WindowTest, TheLetterboxFollowsTheWindowThroughSizeAfterSize) {
+    const int sizes[][2] = {{200, 100}, {100, 200}, {200, 100}, {90, 40}, {300, 100}};
+    for (const auto& size : sizes) {
+        PlatformTesting::resizeWindow(size[0], size[1]);
+        Input::pumpEvents();
+        for (int frame = 0; frame < 2; ++frame) {
+            drawFrame();
+            SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1] << ", frame " << frame);
+            expectSceneIn(currentBox());
+        }
+    }
+}
+
 TEST_F(WindowTest, BackAtTheScenesSizeTheFrameIsDrawnStraightIntoTheWindow) {
     PlatformTesting::resizeWindow(170, 120);
     Input::pumpEvents();
