@@ -57,11 +57,18 @@ double sourcePosition(int output, int outputs, int inputs) {
     return std::clamp(centre, 0.0, inputs - 1.0);
 }
 
-double across(const Image& source, int y, double x, int c) {
+struct Across {
+    double value;
+    double step;  // between the two pixels mixed
+};
+
+Across across(const Image& source, int y, double x, int c) {
     const int left = static_cast<int>(x);
     const int right = std::min(left + 1, source.width - 1);
     const double f = x - left;
-    return source.at(left, y, c) * (1 - f) + source.at(right, y, c) * f;
+    const double l = source.at(left, y, c);
+    const double r = source.at(right, y, c);
+    return {l * (1 - f) + r * f, std::abs(r - l)};
 }
 
 struct Expected {
@@ -69,10 +76,11 @@ struct Expected {
     double tolerance;
 };
 
-// The scaler mixes rows in eighths: its result may stray from exact bilinear by a sixteenth of
-// the two rows' difference, and by rounding.
-constexpr double ROUNDING = 2.0;
-constexpr double ROW_STEPS = 16.0;
+// The scaler samples in eighths of a pixel: its result may stray from exact bilinear by a
+// sixteenth of the difference between the pixels mixed, across and down, and by the rounding of
+// its six halving steps.
+constexpr double ROUNDING = 3.0;
+constexpr double HALF_EIGHTHS = 16.0;
 
 Expected bilinear(const Image& source, int outWidth, int outHeight, int x, int y, int c) {
     const double sx = sourcePosition(x, outWidth, source.width);
@@ -80,9 +88,10 @@ Expected bilinear(const Image& source, int outWidth, int outHeight, int x, int y
     const int top = static_cast<int>(sy);
     const int bottom = std::min(top + 1, source.height - 1);
     const double f = sy - top;
-    const double upper = across(source, top, sx, c);
-    const double lower = across(source, bottom, sx, c);
-    return {upper * (1 - f) + lower * f, ROUNDING + std::abs(lower - upper) / ROW_STEPS};
+    const Across upper = across(source, top, sx, c);
+    const Across lower = across(source, bottom, sx, c);
+    const double step = std::max(upper.step, lower.step) + std::abs(lower.value - upper.value);
+    return {upper.value * (1 - f) + lower.value * f, ROUNDING + step / HALF_EIGHTHS};
 }
 
 // Compares each byte of the box with bilinear and checks that nothing outside it was written.

@@ -156,6 +156,20 @@ TEST_F(WindowTest, TheSceneKeepsItsOwnCoordinatesInAResizedWindow) {
     EXPECT_EQ(PlatformTesting::pixel(SCENE_WIDTH, 0), 0u);  // outside the scene: nothing
 }
 
+// The bars are painted once for each framebuffer, which the window system makes anew at each size.
+TEST_F(WindowTest, TheLetterboxFollowsTheWindowThroughSizeAfterSize) {
+    const int sizes[][2] = {{200, 100}, {100, 200}, {200, 100}, {90, 40}, {300, 100}};
+    for (const auto& size : sizes) {
+        PlatformTesting::resizeWindow(size[0], size[1]);
+        Input::pumpEvents();
+        for (int frame = 0; frame < 2; ++frame) {
+            drawFrame();
+            SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1] << ", frame " << frame);
+            expectSceneIn(currentBox());
+        }
+    }
+}
+
 TEST_F(WindowTest, BackAtTheScenesSizeTheFrameIsDrawnStraightIntoTheWindow) {
     PlatformTesting::resizeWindow(170, 120);
     Input::pumpEvents();
@@ -185,8 +199,9 @@ const SwitchCase SWITCH_CASES[] = {
 
 class FullScreenTest : public WindowTest, public testing::WithParamInterface<SwitchCase> {};
 
-// Giving the window back its size before is the window system's part (SDL's dummy driver keeps
-// the full screen's): the end-to-end tests see it on X, Wayland and Windows.
+// The sizes full screen gives and gives back are the window system's part (SDL's dummy driver
+// sets them one way on Linux and another on Windows): the end-to-end tests see them on X,
+// Wayland and Windows. Here: the switch, and the scene whole at whatever size the window has.
 TEST_P(FullScreenTest, SwitchesToFullScreenAndBack) {
     const SwitchCase& c = GetParam();
     PlatformTesting::resizeWindow(140, 90);
@@ -194,9 +209,6 @@ TEST_P(FullScreenTest, SwitchesToFullScreenAndBack) {
 
     tap(c.key, c.alt);
     EXPECT_TRUE(PlatformTesting::windowFullScreen());
-    int width = 0, height = 0;
-    PlatformTesting::windowSize(width, height);
-    EXPECT_GT(width * height, 140 * 90);
     drawFrame();
     expectSceneIn(currentBox());
 

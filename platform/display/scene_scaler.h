@@ -13,11 +13,11 @@ struct PixelRows {
 };
 
 // Scales the scene's frame into its box in a window's framebuffer, smoothly: bilinear, each
-// output pixel mixed from the four source pixels around its centre, across in 256ths of a pixel
-// and down in eighths. Separable: every source row the box needs is scaled across once into a
-// row of the box's width, and two such rows are mixed for each output row. The four bytes of a
-// pixel are mixed alike, whatever channels they hold. The tables of where each output column and
-// row samples are kept while the sizes stay the same, and nothing is allocated then.
+// output pixel mixed from the four source pixels around its centre, in eighths of a pixel across
+// and down. Separable: every source row the box needs is scaled across once into a row of the
+// box's width, and two such rows are mixed for each output row. The four bytes of a pixel are
+// mixed alike, whatever channels they hold. The tables of where each output column and row
+// samples are kept while the sizes stay the same, and nothing is allocated then.
 class SceneScaler {
    public:
     // The whole of source into box of target; target's pixels outside the box stay as they are.
@@ -25,15 +25,18 @@ class SceneScaler {
 
    private:
     static constexpr int BYTES_PER_PIXEL = 4;
+    // Eighths are mixed in three halving steps.
+    static constexpr int MIX_STEPS = 3;
+    static constexpr std::uint8_t ALL_BITS = 0xff;
     // The two horizontally scaled rows an output row mixes.
     static constexpr int SCALED_ROWS = 2;
 
-    // Where output positions 0 to outputs - 1 sample a line of inputs: the nearer input at or
-    // before the sample's centre, the one after it (the last input at the edge) and the weight of
-    // the one after.
+    // Where output positions 0 to outputs - 1 sample a line of inputs: the input at or before the
+    // sample's centre, the one after it (the last input at the edge) and how many eighths of the
+    // way to the one after the centre lies.
     struct Samples {
         std::vector<int> before, after;
-        std::vector<std::uint8_t> weight;
+        std::vector<std::uint8_t> eighths;
         int inputs = 0;
     };
     static void sample(Samples& samples, int inputs, int outputs);
@@ -44,13 +47,15 @@ class SceneScaler {
     void scaleAcross(const std::uint8_t* sourceRow, std::uint8_t* out);
 
     Samples columns_, rows_;
-    // The weight of each byte's after-pixel across a row: a column's weight four times.
-    std::vector<std::uint8_t> byteWeights_;
+    // For each halving step across a row, each byte's mask: all bits where the step goes to the
+    // column's after-pixel, none where to its before-pixel.
+    std::vector<std::uint8_t> stepMasks_[MIX_STEPS];
+    // Where each column's before-pixel lies in a source row, in bytes.
+    std::vector<std::size_t> pairOffsets_;
     // The columns before the first whose before-pixel is the row's last: theirs are neighbours.
     int pairedColumns_ = 0;
-    // Each output column's before- and after-pixel of the row being scaled, side by side.
-    std::vector<std::uint64_t> pairs_;
-    std::vector<std::size_t> pairOffsets_;  // of each column's before-pixel in a row, in bytes
+    // Each column's before- and after-pixel of the row being scaled.
+    std::vector<std::uint32_t> beforePixels_, afterPixels_;
     std::vector<std::uint8_t> scaled_[SCALED_ROWS];
     int scaledSourceRow_[SCALED_ROWS] = {};  // of this frame; -1 for none yet
 };
