@@ -16,7 +16,7 @@ JUDGE="$4"
 # Longer than any test; the keeper keyboard is stopped at its end.
 KEEPER_MILLISECONDS=900000
 
-for tool in sway swaymsg grim wtype jq unshare; do
+for tool in sway swaymsg grim wtype jq unshare compare convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed (scripts/test.sh e2e installs it)"
         exit "$SKIP"
