@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures what the game costs: the Google Benchmark cases of bench/, then the real game in a real
-# window under an Xvfb that this script starts and stops, with Space pressed once a second, side by
-# side in each run with a bare SDL program that only clears and presents at 40 Hz (the floor) and
+# window under an Xvfb of 1920 x 1080 that this script starts and stops, with Space pressed once a
+# second, side by side in each run with a bare SDL program that only clears and presents at 40 Hz
+# (the floor), with the game's window made full screen (1920 x 1080: the scene scaled into it) and
 # with the game on SDL's default renderer choice. Prints each run, then the medians.
 #
 # A run gives each program 60 seconds of play. Presents that miss cost play time, so the game ends
@@ -24,6 +25,8 @@ source "$root/bench/lib.sh"
 bench_settings 5 60
 STEP_US=25000
 FIRST_FRAME_TIMEOUT_S=30
+SCREEN_WIDTH=1920
+SCREEN_HEIGHT=1080
 
 need_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb x11-utils xdotool time procps
 
@@ -49,9 +52,26 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb || exit 1
+start_xvfb "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" || exit 1
 export DISPLAY="$display"
 default_renderer="$("$FLOOR" --default-renderer)"
+
+# The game's window made as large as the screen, at its top left, as full screen makes it (the
+# Xvfb has no window manager that F11 would ask).
+fill_screen() {
+    local window
+    window="$(timeout "$BENCH_X_CALL_SECONDS" xdotool search --onlyvisible --name \
+        '^Schlittenpost$' | head -1)" || true
+    if [ -z "$window" ]; then
+        echo "no window of the game to make full screen" >&2
+        exit 1
+    fi
+    timeout "$BENCH_X_CALL_SECONDS" xdotool windowmove "$window" 0 0 \
+        windowsize "$window" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+}
+
+# Whether the start of play_once fills the screen with the game's window.
+full_screen=0
 
 # One start of a program, given at most $1 microseconds of play; the rest are its command and
 # environment. Appends "frames cpu_us first_frame_us startup_cpu_us rss_kib used_us" to
@@ -80,6 +100,7 @@ play_once() {
     first_us="$(first_frame_us "$log")"
     local deadline_us=$((first_us + budget_us))
     focus_game_window
+    [ "$full_screen" = 0 ] || fill_screen
     press_space_each_second "$game_pid" "$first_us" "$deadline_us"
     kill -TERM "$game_pid" 2>/dev/null || true
     wait "$time_pid" || true
@@ -121,8 +142,9 @@ measure() {
               first / 1000, startup / 1000, rss / 1024, starts }' "$work/starts"
 }
 
-SUBJECTS=(floor game default)
+SUBJECTS=(floor game full default)
 declare -A LABEL=([floor]="floor: clear + present" [game]="game"
+    [full]="game, full screen ${SCREEN_WIDTH} x ${SCREEN_HEIGHT}"
     [default]="game on SDL's default ($default_renderer)")
 
 section "The real game under Xvfb: $RUNS runs of $PLAY_SECONDS s, Space once a second"
@@ -131,9 +153,14 @@ printf '%-4s %-34s %8s %6s %6s %6s %8s %8s %8s %6s\n' run program "CPU ms" steps
 for run in $(seq "$RUNS"); do
     for subject in "${SUBJECTS[@]}"; do
         # Not in a subshell, so that a failure ends the script and its cleanup sees the game.
+        full_screen=0
         case "$subject" in
             floor) measure "$FLOOR" >"$work/figures" ;;
             game) measure "$GAME" >"$work/figures" ;;
+            full)
+                full_screen=1
+                measure "$GAME" >"$work/figures"
+                ;;
             # Naming the driver turns SDL's batching off; its default choice batches.
             default) measure env SDL_RENDER_DRIVER="$default_renderer" SDL_RENDER_BATCHING=1 \
                 "$GAME" >"$work/figures" ;;
@@ -165,7 +192,15 @@ for metric in "${METRICS[@]}"; do
     echo
 done
 game_cpu="$(median_of game 2)"
+full_cpu="$(median_of full 2)"
 default_cpu="$(median_of default 2)"
 floor_cpu="$(median_of floor 2)"
-awk -v g="$game_cpu" -v d="$default_cpu" -v f="$floor_cpu" 'BEGIN {
-    printf "\nSDL'"'"'s default renderer costs %.1f times the CPU of the game'"'"'s choice; the game costs %.1f times the floor.\n", d / g, g / f }'
+# Full screen against the window, run by run: each run plays both on the machine's load of the
+# moment.
+full_ratios="$(awk '$1 == "game" { g[++n] = $2 } $1 == "full" { f[++m] = $2 }
+    END { for (i = 1; i <= n; i++) printf "%.2f ", f[i] / g[i] }' "$work/results")"
+full_ratio="$(tr ' ' '\n' <<<"$full_ratios" | grep . | median)"
+awk -v g="$game_cpu" -v d="$default_cpu" -v f="$floor_cpu" -v s="$full_cpu" \
+    -v runs="$full_ratios" -v ratio="$full_ratio" 'BEGIN {
+    printf "\nSDL'"'"'s default renderer costs %.1f times the CPU of the game'"'"'s choice; the game costs %.1f times the floor.\n", d / g, g / f
+    printf "Full screen costs %.2f times the window'"'"'s CPU (medians); run by run %s: median %.2f.\n", s / g, runs, ratio }'

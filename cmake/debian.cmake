@@ -88,6 +88,10 @@ a present for a house of bad kids.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# On Wayland, where the compositor leaves the title bar to the window (GNOME), SDL draws it
+# through libdecor, which SDL's package brings; libdecor draws nothing without a plugin, and only
+# recommends one. A window without a title bar cannot be moved or closed with the mouse.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${DEBIAN_DOCS}/cpack-epoch.cmake)
 file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} @ONLY CONTENT

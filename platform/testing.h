@@ -27,4 +27,18 @@ class PlatformTesting {
     static void useDummyVideo(bool dummy);
     // The window gains or loses the focus, as its next events tell.
     static void sendFocus(bool focused);
+
+    // Keys as the window system reports them, the window's own among them.
+    enum class Key { ENTER, KEYPAD_ENTER, F11, SPACE };
+    // The key goes down (or, with autoRepeat, repeats) or up, with or without Alt held, as the
+    // window's next events tell.
+    static void sendKey(Key key, bool down, bool alt = false, bool autoRepeat = false);
+
+    // The open window as the player sees it: its size (0 x 0 without a window), whether it is
+    // full screen, and a pixel of its framebuffer as last presented (0xAARRGGBB; 0 where it cannot
+    // be read, as on a GPU). The size changes as a window manager would change it.
+    static void windowSize(int& width, int& height);
+    static bool windowFullScreen();
+    static std::uint32_t windowPixel(int x, int y);
+    static void resizeWindow(int width, int height);
 };

@@ -25,7 +25,7 @@ usage: scripts/test.sh [PART...]     no part: all of them, in this order, as CI 
   unit      the unit tests through CTest (build/test/), also on SDL's OpenGL renderer
   asan      the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build/asan/)
   valgrind  a whole headless game under valgrind's memcheck
-  e2e       the end-to-end tests: the real program in a real window under Xvfb
+  e2e       the end-to-end tests: the real program in a real window under Xvfb and on Wayland
   web       the browser build: the unit tests under node, the page in chromium, firefox, WebKit
   windows   the Windows build: the .exe's imports, unit and end-to-end tests under Wine
   release   scripts/release.sh twice, in two clones of the commit: the same bytes both times;
@@ -95,7 +95,10 @@ part_valgrind() {
 part_e2e() {
     section "End-to-end tests in a real window"
     build_test_preset
-    need_packages xdotool imagemagick desktop-file-utils appstream lintian man-db
+    # The window's tests of its sizes: a window manager for full screen under X, and a headless
+    # Wayland compositor with its tools for pictures, keys and its tree of windows.
+    need_packages xdotool imagemagick desktop-file-utils appstream lintian man-db openbox \
+        sway grim wtype jq
     need_display
     ctest --preset e2e || failed=1
 }

@@ -147,9 +147,11 @@ if(TARGET unit_tests)
     target_compile_definitions(unit_tests PRIVATE PAGE_CONTRACT="${WEB_CONTRACT}")
     # The ten-hour soak measures glibc's heap, and runs natively already, under valgrind too. The
     # game pads' tests plug in SDL's virtual pads, which the browser's SDL has not: the page
-    # reads the pads there (tests/web/test_page_input.cpp).
+    # reads the pads there (tests/web/test_page_input.cpp). The window's tests resize a desktop's
+    # window and switch it to full screen; the browser's window is the page's canvas, of the
+    # scene's size, which the page scales.
     get_target_property(TEST_SOURCES unit_tests SOURCES)
-    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_(soak|game_pads)\\.cpp$")
+    list(FILTER TEST_SOURCES EXCLUDE REGEX "test_(soak|game_pads|window)\\.cpp$")
     set_target_properties(unit_tests PROPERTIES SOURCES "${TEST_SOURCES}")
     set_target_properties(game_memcheck PROPERTIES EXCLUDE_FROM_ALL ON)
 endif()

@@ -68,9 +68,14 @@ SDL_Renderer* createOpenGlRenderer(SDL_Window* window) {
 
 }  // namespace
 
+// Resizable: tiling window managers size the window as they see fit anyway, and players make it
+// larger or full screen. The scene keeps its size within it.
 std::unique_ptr<Display> openWindow(const std::string& title, int width, int height) {
     startVideo();
-    auto display = windowDisplay(title, width, height, 0, createWindowRenderer);
+    auto display =
+        windowDisplay(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI,
+                      createWindowRenderer);
+    display->keepSceneSize(width, height);
     display->hearGamePads(GamePads::Reader::SDL);
     return display;
 }
@@ -83,6 +88,7 @@ std::unique_ptr<Display> openGlOffscreen(int width, int height) {
     (void)videoKept;
     auto display =
         windowDisplay("offscreen", width, height, SDL_WINDOW_OPENGL, createOpenGlRenderer);
+    display->keepSceneSize(width, height);
     display->keepHidden();
     return display;
 }

@@ -1,6 +1,7 @@
 #include "platform/display/sdl_display.h"
 
 #include "platform/display/display_error.h"
+#include "platform/display/scene_box.h"
 #include "platform/display/software_frame.h"
 #include "platform/input/held_keys.h"
 
@@ -9,6 +10,13 @@ bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
+
+void setDrawColour(SDL_Renderer* renderer, std::uint32_t argb) {
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                           static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24));
+}
+
+constexpr std::uint32_t CLEAR_COLOR = 0xff000000u;  // the scene is cleared to black
 
 // The offscreen surface or the window's framebuffer.
 SDL_Surface* outputOf(SDL_Window* window, SDL_Surface* surface) {
@@ -49,6 +57,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::onSurface(int width, int height, Uint32 
 
 SdlDisplay::~SdlDisplay() {
     textures_.clear();  // textures die before their renderer
+    frame_.reset();
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) {
@@ -57,10 +66,54 @@ SdlDisplay::~SdlDisplay() {
     }
 }
 
+void SdlDisplay::keepSceneSize(int width, int height) {
+    sceneWidth_ = width;
+    sceneHeight_ = height;
+    if (!software_) SDL_RenderSetLogicalSize(renderer_, width, height);
+}
+
 void SdlDisplay::clear() {
     forgetReadBack();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    followWindowSize();
+    if (letterboxedOnGpu()) {
+        clearLetterboxed();
+        return;
+    }
+    setDrawColour(sceneRenderer(), CLEAR_COLOR);
+    SDL_RenderClear(sceneRenderer());
+}
+
+void SdlDisplay::followWindowSize() {
+    if (!software_ || !window_ || sceneWidth_ == 0) return;
+    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
+    if (!framebuffer) return;  // nothing to show the frame in: it goes where it went before
+    const bool sceneSized = framebuffer->w == sceneWidth_ && framebuffer->h == sceneHeight_;
+    useSceneFrame(!sceneSized, framebuffer->format->format);
+}
+
+void SdlDisplay::useSceneFrame(bool use, Uint32 format) {
+    if (use == static_cast<bool>(frame_)) return;
+    auto frame = use ? std::make_unique<SceneFrame>(sceneWidth_, sceneHeight_, format) : nullptr;
+    textures_.clear();  // while the renderer they belong to is still there
+    frame_ = std::move(frame);
+    textures_.useRenderer(sceneRenderer());
+    SDL_SetRenderDrawBlendMode(sceneRenderer(), SDL_BLENDMODE_BLEND);
+}
+
+// SDL's GPU renderers clear the whole window, the letterbox with it; the scene is then cleared
+// within its box, the renderer's viewport, which also keeps every drawing inside it.
+bool SdlDisplay::letterboxedOnGpu() const {
+    if (software_ || sceneWidth_ == 0) return false;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return width != sceneWidth_ || height != sceneHeight_;
+}
+
+void SdlDisplay::clearLetterboxed() {
+    setDrawColour(renderer_, LETTERBOX_COLOR);
     SDL_RenderClear(renderer_);
+    setDrawColour(renderer_, CLEAR_COLOR);
+    SDL_RenderFillRect(renderer_, nullptr);
 }
 
 void SdlDisplay::draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
@@ -80,10 +133,10 @@ void SdlDisplay::draw(const Picture& picture, const DrawRect& target, double ang
     if (!texture) return;
     const SDL_FRect dst{target.x, target.y, target.w, target.h};
     if (angle == 0) {
-        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        SDL_RenderCopyF(sceneRenderer(), texture, nullptr, &dst);
     } else {
         const SDL_FPoint centre{centreX, centreY};
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(sceneRenderer(), texture, nullptr, &dst, angle, &centre, SDL_FLIP_NONE);
     }
 }
 
@@ -92,7 +145,7 @@ void SdlDisplay::drawTurnedInSoftware(SDL_Surface* output, const Picture& pictur
                                       const DrawRect& target, double angle, float centreX,
                                       float centreY, DrawTint tint) {
     if (picture.width() == 0 || picture.height() == 0) return;
-    SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
+    SDL_RenderFlush(sceneRenderer());  // what was drawn before goes under this picture
     rotator_.draw(output, picture, target, angle, centreX, centreY, tint);
 }
 
@@ -108,7 +161,7 @@ void SdlDisplay::drawRunsInSoftware(SDL_Surface* output, const Picture& picture,
                                     const DrawRect& target) {
     SDL_Surface* runs = textures_.runsFor(picture);
     if (!runs) return;
-    SDL_RenderFlush(renderer_);  // what was drawn before goes under this picture
+    SDL_RenderFlush(sceneRenderer());  // what was drawn before goes under this picture
     SDL_Rect to{static_cast<int>(target.x), static_cast<int>(target.y), picture.width(),
                 picture.height()};
     SDL_BlitSurface(runs, nullptr, output, &to);
@@ -121,7 +174,7 @@ void SdlDisplay::drawCell(const Picture& picture, int cellX, int cellY, int cell
     if (!texture) return;
     const SDL_Rect src{cellX, cellY, cellW, cellH};
     const SDL_Rect dst{x, y, cellW, cellH};
-    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    SDL_RenderCopy(sceneRenderer(), texture, &src, &dst);
 }
 
 void SdlDisplay::present() {
@@ -133,12 +186,21 @@ void SdlDisplay::present() {
         shown_ = true;
     }
     if (shown_) pacer_.pace();
-    if (software_ && shown_) {
+    if (software_ && shown_ && frame_) {
+        showSceneFrame();
+    } else if (software_ && shown_) {
         presentSoftwareFrame(softwareOutput(), renderer_);
     } else {
         SDL_RenderPresent(renderer_);
     }
     if (frameLog_) frameLog_->framePresented();
+}
+
+// The window's own renderer, idle meanwhile, updates the window from its framebuffer.
+void SdlDisplay::showSceneFrame() {
+    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
+    if (framebuffer) frame_->showIn(framebuffer);
+    presentSoftwareFrame(framebuffer, renderer_);
 }
 
 void SdlDisplay::prepare(const Picture& picture) {
@@ -161,9 +223,11 @@ void SdlDisplay::pumpEvents(Keyboard& keyboard, bool& closeRequested) {
                 handleWindowEvent(event.window, keyboard, closeRequested);
                 break;
             case SDL_KEYDOWN:
+                if (tookWindowKey(event.key)) break;
                 keyboard.keyPressed(event.key.keysym.sym, event.key.repeat != 0);
                 break;
             case SDL_KEYUP:
+                if (tookWindowKey(event.key)) break;
                 keyboard.keyReleased(event.key.keysym.sym);
                 break;
             default:
@@ -192,6 +256,27 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keybo
     }
 }
 
+bool SdlDisplay::tookWindowKey(const SDL_KeyboardEvent& event) {
+    if (!window_) return false;  // the browser's page has its own full screen
+    switch (FullScreenKeys::judge(event)) {
+        case FullScreenKeys::Verdict::GAMES:
+            return false;
+        case FullScreenKeys::Verdict::SWITCH:
+            switchFullScreen();
+            return true;
+        case FullScreenKeys::Verdict::TAKEN:
+            return true;
+    }
+    return false;
+}
+
+// Full screen on the desktop's own resolution, without a change of mode; SDL gives the window
+// back the size it had before.
+void SdlDisplay::switchFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void SdlDisplay::focusChanged(bool focused, Keyboard& keyboard) {
     keyboard.focusChanged(focused);
     if (pads_) pads_->focusChanged();
@@ -209,14 +294,14 @@ void SdlDisplay::setIcon(const Picture& icon) {
 
 std::uint32_t SdlDisplay::pixel(int x, int y) {
     int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_GetRendererOutputSize(sceneRenderer(), &width, &height);
     if (x < 0 || y < 0 || x >= width || y >= height) return 0;
     if (readBack_.empty()) {
         readBack_.assign(static_cast<std::size_t>(width) * height, 0);
-        SDL_RenderFlush(renderer_);
+        SDL_RenderFlush(sceneRenderer());
         const int pitch = width * static_cast<int>(sizeof(std::uint32_t));
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(),
-                                 pitch) != 0) {
+        if (SDL_RenderReadPixels(sceneRenderer(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                 readBack_.data(), pitch) != 0) {
             readBack_.clear();
             return 0;
         }
@@ -225,5 +310,6 @@ std::uint32_t SdlDisplay::pixel(int x, int y) {
 }
 
 SDL_Surface* SdlDisplay::softwareOutput() const {
-    return software_ ? outputOf(window_, surface_) : nullptr;
+    if (!software_) return nullptr;
+    return frame_ ? frame_->surface() : outputOf(window_, surface_);
 }

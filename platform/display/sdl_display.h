@@ -9,6 +9,8 @@
 
 #include "platform/display/display.h"
 #include "platform/display/frame_pacer.h"
+#include "platform/display/full_screen_keys.h"
+#include "platform/display/scene_frame.h"
 #include "platform/drawing/software_rotator.h"
 #include "platform/drawing/texture_cache.h"
 #include "platform/input/game_pads.h"
@@ -39,6 +41,15 @@ class SdlDisplay final : public Display {
     void showOnHost() { onHost_ = true; }
     // The game pads play beside the keyboard, read by SDL or by the host.
     void hearGamePads(GamePads::Reader reader) { pads_ = std::make_unique<GamePads>(reader); }
+    // The scene keeps width x height pixels whatever size the window takes (resized, tiled, full
+    // screen, a HiDPI drawable): drawn as large as fits with its shape kept, centred, the rest of
+    // the window the letterbox. A GPU scales each picture as it draws; SDL's software renderer
+    // draws straight into the framebuffer while that has the scene's size, otherwise into the
+    // scene's own frame, scaled into the framebuffer once a frame.
+    void keepSceneSize(int width, int height);
+
+    // The window, for tests that look at it as the player sees it; null for a surface.
+    SDL_Window* window() const { return window_; }
 
     void clear() override;
     void draw(const Picture& picture, const DrawRect& target, double angle, float centreX,
@@ -53,6 +64,17 @@ class SdlDisplay final : public Display {
 
    private:
     void handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keyboard, bool& closeRequested);
+    // F11 and Alt+Enter are the window's: true when the key event was one of them.
+    bool tookWindowKey(const SDL_KeyboardEvent& event);
+    void switchFullScreen();
+    // The renderer that draws the scene: the window's, or that of the scene's own frame.
+    SDL_Renderer* sceneRenderer() const { return frame_ ? frame_->renderer() : renderer_; }
+    // At the start of a frame, SDL's software renderer in a window follows the window's size.
+    void followWindowSize();
+    void useSceneFrame(bool use, Uint32 format);
+    bool letterboxedOnGpu() const;
+    void clearLetterboxed();
+    void showSceneFrame();
     void focusChanged(bool focused, Keyboard& keyboard);
     // What a software renderer draws on: the offscreen surface or the window's framebuffer.
     SDL_Surface* softwareOutput() const;
@@ -73,6 +95,8 @@ class SdlDisplay final : public Display {
     SoftwareRotator rotator_;
     std::unique_ptr<FrameLog> frameLog_ = FrameLog::openIfAsked();  // null unless measuring
     std::unique_ptr<GamePads> pads_;                                // null where no pad plays
+    std::unique_ptr<SceneFrame> frame_;     // null while drawing straight into the framebuffer
+    int sceneWidth_ = 0, sceneHeight_ = 0;  // 0: the scene is of the output's size
     bool software_ = false;
     bool shown_ = false;
     bool hidden_ = false;

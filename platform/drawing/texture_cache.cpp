@@ -25,6 +25,11 @@ void TextureCache::clear() {
     entries_.clear();
 }
 
+void TextureCache::useRenderer(SDL_Renderer* renderer) {
+    clear();
+    renderer_ = renderer;
+}
+
 void TextureCache::destroy(Entry& entry) {
     for (SDL_Texture*& texture : entry.textures) {
         if (texture) SDL_DestroyTexture(texture);

@@ -41,6 +41,8 @@ class TextureCache {
     // drawings that neither scale, turn nor tint; SDL encodes the runs at the first blit.
     SDL_Surface* runsFor(const Picture& picture);
     void clear();
+    // Textures are made for renderer from now on; those made before are destroyed.
+    void useRenderer(SDL_Renderer* renderer);
 
    private:
     // Software blits are set up anew whenever colour or opacity modulation changes for a surface

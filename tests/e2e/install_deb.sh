@@ -54,7 +54,7 @@ cpack_setting() {
 }
 
 check_metadata() {
-    local deb="$1" depends runtime
+    local deb="$1" depends recommends runtime
     [ "$(dpkg-deb -f "$deb" Package)" = schlittenpost ] || fail "the package is not named schlittenpost"
     [ "$(dpkg-deb -f "$deb" Version)" = "$VERSION" ] &&
         [ "$(cpack_setting CPACK_PACKAGE_VERSION)" = "$VERSION" ] ||
@@ -68,6 +68,11 @@ check_metadata() {
         grep -Eq "(^|, )$runtime( |,|$)" <<<"$depends" ||
             fail "the package does not depend on $runtime"
     done
+    # The title bar on Wayland where the window draws its own: libdecor's plugin.
+    recommends="$(dpkg-deb -f "$deb" Recommends)"
+    echo "Recommends: $recommends"
+    grep -Eq "(^|, )libdecor-0-plugin-1-cairo( |,|$)" <<<"$recommends" ||
+        fail "the package does not recommend libdecor's plugin"
 }
 
 # Every file the package should hold, relative to the root it unpacks into.
