@@ -37,7 +37,10 @@ void SceneFrame::showIn(SDL_Surface* framebuffer) {
     const SceneBox box =
         SceneBox::fitting(surface_->w, surface_->h, framebuffer->w, framebuffer->h);
     scaleInto(framebuffer, box);
+    const Painted painted{framebuffer->pixels, framebuffer->w, framebuffer->h};
+    if (letterboxIn_ == painted) return;
     fillLetterbox(framebuffer, box);
+    letterboxIn_ = painted;
 }
 
 // The scaler mixes 32-bit pixels; a framebuffer of another depth (an X server of 16 bits) gets
