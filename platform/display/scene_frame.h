@@ -37,6 +37,9 @@ class SceneFrame {
     void scaleInto(SDL_Surface* framebuffer, const SceneBox& box);
     // Only the bars: the box is written whole by the scaling.
     static void fillLetterbox(SDL_Surface* framebuffer, const SceneBox& box);
+    static bool cornersHoldLetterbox(SDL_Surface* framebuffer, const SceneBox& box);
+    // The letterbox's colour as a pixel of framebuffer.
+    static Uint32 letterboxIn(SDL_Surface* framebuffer);
 
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;
