@@ -76,10 +76,11 @@ struct Expected {
     double tolerance;
 };
 
-// The scaler samples in eighths of a pixel: its result may stray from exact bilinear by a
-// sixteenth of the difference between the pixels mixed, across and down, and by the rounding of
-// its six halving steps.
+// The scaler samples in quarters of a pixel across and eighths down: its result may stray from
+// exact bilinear by half a quarter of the difference between the pixels mixed across, half an
+// eighth of that down, and by the rounding of its five halving steps.
 constexpr double ROUNDING = 3.0;
+constexpr double HALF_QUARTERS = 8.0;
 constexpr double HALF_EIGHTHS = 16.0;
 
 Expected bilinear(const Image& source, int outWidth, int outHeight, int x, int y, int c) {
@@ -90,8 +91,10 @@ Expected bilinear(const Image& source, int outWidth, int outHeight, int x, int y
     const double f = sy - top;
     const Across upper = across(source, top, sx, c);
     const Across lower = across(source, bottom, sx, c);
-    const double step = std::max(upper.step, lower.step) + std::abs(lower.value - upper.value);
-    return {upper.value * (1 - f) + lower.value * f, ROUNDING + step / HALF_EIGHTHS};
+    const double acrossStep = std::max(upper.step, lower.step);
+    const double downStep = std::abs(lower.value - upper.value);
+    return {upper.value * (1 - f) + lower.value * f,
+            ROUNDING + acrossStep / HALF_QUARTERS + downStep / HALF_EIGHTHS};
 }
 
 // Compares each byte of the box with bilinear and checks that nothing outside it was written.

@@ -6,13 +6,11 @@
 // The loops over bytes are plain loops that the compiler turns into vector instructions.
 namespace {
 // Where an output pixel samples is worked out in 1/POSITION_ONE of an input pixel, then rounded
-// to eighths: the mixing is done in MIX_STEPS halving steps, each an average of two bytes, one
-// vector instruction for sixteen of them (a multiplied mix costs three times as much).
+// to the steps of the mixing: halving steps, each an average of two bytes, one vector instruction
+// for sixteen of them (a multiplied mix costs three times as much).
 constexpr unsigned POSITION_BITS = 8;
 constexpr std::int64_t POSITION_ONE = 1 << POSITION_BITS;
 constexpr std::int64_t POSITION_HALF = POSITION_ONE / 2;
-constexpr unsigned EIGHTHS_BITS = 3;
-constexpr std::int64_t EIGHTH = POSITION_ONE >> EIGHTHS_BITS;
 
 inline std::uint8_t average(unsigned first, unsigned second) {
     return static_cast<std::uint8_t>((first + second + 1) >> 1);
@@ -29,25 +27,26 @@ void gatherPairs(const std::uint8_t* __restrict row, const std::size_t* __restri
     }
 }
 
-// before + (after - before) * eighths / 8, built from the bits of each byte's eighths, the lowest
+// before + (after - before) * quarters / 4, built from the bits of each byte's quarters, the lower
 // first: each step halves the way to the pixel its bit names (its mask picks after or before).
 void mixColumns(const std::uint8_t* __restrict before, const std::uint8_t* __restrict after,
                 const std::uint8_t* __restrict firstBit, const std::uint8_t* __restrict secondBit,
-                const std::uint8_t* __restrict thirdBit, std::uint8_t* __restrict out, int bytes) {
+                std::uint8_t* __restrict out, int bytes) {
     for (int i = 0; i < bytes; ++i) {
         const unsigned b = before[i];
         const unsigned differ = b ^ after[i];
         const unsigned first = b ^ (differ & firstBit[i]);
         const unsigned second = b ^ (differ & secondBit[i]);
-        const unsigned third = b ^ (differ & thirdBit[i]);
-        out[i] = average(average(average(b, first), second), third);
+        out[i] = average(average(b, first), second);
     }
 }
 
-// The same down a column, for a whole row of one weight: the rows each step goes to are picked
-// once.
+// The same down a column in eighths, for a whole row of one weight: the rows each step goes to
+// are picked once. The row is mixed in a buffer of its own and copied into the framebuffer whole:
+// memcpy writes a framebuffer that the window system reads back faster than the mixing's stores.
 void mixRows(const std::uint8_t* __restrict upper, const std::uint8_t* __restrict lower,
-             unsigned eighths, std::uint8_t* __restrict out, int bytes) {
+             unsigned eighths, std::uint8_t* __restrict mixed, std::uint8_t* __restrict out,
+             int bytes) {
     if (eighths == 0) {
         std::memcpy(out, upper, static_cast<std::size_t>(bytes));
         return;
@@ -56,8 +55,9 @@ void mixRows(const std::uint8_t* __restrict upper, const std::uint8_t* __restric
     const std::uint8_t* __restrict second = eighths & 2 ? lower : upper;
     const std::uint8_t* __restrict third = eighths & 4 ? lower : upper;
     for (int i = 0; i < bytes; ++i) {
-        out[i] = average(average(average(upper[i], first[i]), second[i]), third[i]);
+        mixed[i] = average(average(average(upper[i], first[i]), second[i]), third[i]);
     }
+    std::memcpy(out, mixed, static_cast<std::size_t>(bytes));
 }
 }  // namespace
 
@@ -76,40 +76,41 @@ void SceneScaler::scale(const PixelRows& source, const PixelRows& target, const 
         const std::uint8_t* lower = scaledRow(source, bottom, top);
         std::uint8_t* out = target.bytes + static_cast<std::ptrdiff_t>(box.y + y) * target.pitch +
                             static_cast<std::ptrdiff_t>(box.x) * BYTES_PER_PIXEL;
-        mixRows(upper, lower, rows_.eighths[y], out, rowBytes);
+        mixRows(upper, lower, rows_.steps[y], mixedRow_.data(), out, rowBytes);
     }
 }
 
-void SceneScaler::sample(Samples& samples, int inputs, int outputs) {
+void SceneScaler::sample(Samples& samples, int inputs, int outputs, int stepBits) {
     samples.inputs = inputs;
     samples.before.resize(outputs);
     samples.after.resize(outputs);
-    samples.eighths.resize(outputs);
+    samples.steps.resize(outputs);
+    const std::int64_t step = POSITION_ONE >> stepBits;
     const std::int64_t last = static_cast<std::int64_t>(inputs - 1) * POSITION_ONE;
     for (int i = 0; i < outputs; ++i) {
         // The output pixel's centre among the inputs' centres, (i + 1/2) * inputs / outputs - 1/2,
-        // held to the first and last input at the edges and rounded to the nearest eighth.
+        // held to the first and last input at the edges and rounded to the nearest step.
         const std::int64_t centre =
             (2 * static_cast<std::int64_t>(i) + 1) * inputs * POSITION_ONE / (2 * outputs) -
             POSITION_HALF;
         const std::int64_t held = std::clamp<std::int64_t>(centre, 0, last);
-        const std::int64_t inEighths = (held + EIGHTH / 2) / EIGHTH;
-        const int before = static_cast<int>(inEighths >> EIGHTHS_BITS);
+        const std::int64_t inSteps = (held + step / 2) / step;
+        const int before = static_cast<int>(inSteps >> stepBits);
         samples.before[i] = before;
         samples.after[i] = std::min(before + 1, inputs - 1);
-        samples.eighths[i] = static_cast<std::uint8_t>(inEighths & ((1 << EIGHTHS_BITS) - 1));
+        samples.steps[i] = static_cast<std::uint8_t>(inSteps & ((1 << stepBits) - 1));
     }
 }
 
 void SceneScaler::prepare(int sourceWidth, int sourceHeight, int boxWidth, int boxHeight) {
     if (columns_.inputs != sourceWidth || static_cast<int>(columns_.before.size()) != boxWidth) {
-        sample(columns_, sourceWidth, boxWidth);
+        sample(columns_, sourceWidth, boxWidth, ACROSS_STEPS);
         const std::size_t rowBytes = static_cast<std::size_t>(boxWidth) * BYTES_PER_PIXEL;
-        for (int step = 0; step < MIX_STEPS; ++step) {
+        for (int step = 0; step < ACROSS_STEPS; ++step) {
             std::vector<std::uint8_t>& mask = stepMasks_[step];
             mask.resize(rowBytes);
             for (int x = 0; x < boxWidth; ++x) {
-                const bool towardsAfter = (columns_.eighths[x] >> step) & 1;
+                const bool towardsAfter = (columns_.steps[x] >> step) & 1;
                 std::fill_n(mask.begin() + x * BYTES_PER_PIXEL, BYTES_PER_PIXEL,
                             towardsAfter ? ALL_BITS : 0);
             }
@@ -124,9 +125,10 @@ void SceneScaler::prepare(int sourceWidth, int sourceHeight, int boxWidth, int b
         beforePixels_.resize(boxWidth);
         afterPixels_.resize(boxWidth);
         for (auto& row : scaled_) row.resize(rowBytes);
+        mixedRow_.resize(rowBytes);
     }
     if (rows_.inputs != sourceHeight || static_cast<int>(rows_.before.size()) != boxHeight) {
-        sample(rows_, sourceHeight, boxHeight);
+        sample(rows_, sourceHeight, boxHeight, DOWN_STEPS);
     }
 }
 
@@ -152,5 +154,5 @@ void SceneScaler::scaleAcross(const std::uint8_t* sourceRow, std::uint8_t* out) 
     }
     mixColumns(reinterpret_cast<const std::uint8_t*>(beforePixels_.data()),
                reinterpret_cast<const std::uint8_t*>(afterPixels_.data()), stepMasks_[0].data(),
-               stepMasks_[1].data(), stepMasks_[2].data(), out, width * BYTES_PER_PIXEL);
+               stepMasks_[1].data(), out, width * BYTES_PER_PIXEL);
 }

@@ -13,11 +13,12 @@ struct PixelRows {
 };
 
 // Scales the scene's frame into its box in a window's framebuffer, smoothly: bilinear, each
-// output pixel mixed from the four source pixels around its centre, in eighths of a pixel across
-// and down. Separable: every source row the box needs is scaled across once into a row of the
-// box's width, and two such rows are mixed for each output row. The four bytes of a pixel are
-// mixed alike, whatever channels they hold. The tables of where each output column and row
-// samples are kept while the sizes stay the same, and nothing is allocated then.
+// output pixel mixed from the four source pixels around its centre, in quarters of a pixel across
+// and eighths down (across costs more: each column's pixels are gathered). Separable: every source
+// row the box needs is scaled across once into a row of the box's width, and two such rows are
+// mixed for each output row. The four bytes of a pixel are mixed alike, whatever channels they
+// hold. The tables of where each output column and row samples are kept while the sizes stay the
+// same, and nothing is allocated then.
 class SceneScaler {
    public:
     // The whole of source into box of target; target's pixels outside the box stay as they are.
@@ -25,21 +26,22 @@ class SceneScaler {
 
    private:
     static constexpr int BYTES_PER_PIXEL = 4;
-    // Eighths are mixed in three halving steps.
-    static constexpr int MIX_STEPS = 3;
+    // Halving steps: two for quarters across, three for eighths down.
+    static constexpr int ACROSS_STEPS = 2;
+    static constexpr int DOWN_STEPS = 3;
     static constexpr std::uint8_t ALL_BITS = 0xff;
     // The two horizontally scaled rows an output row mixes.
     static constexpr int SCALED_ROWS = 2;
 
     // Where output positions 0 to outputs - 1 sample a line of inputs: the input at or before the
-    // sample's centre, the one after it (the last input at the edge) and how many eighths of the
-    // way to the one after the centre lies.
+    // sample's centre, the one after it (the last input at the edge) and how many steps (of
+    // 2^stepBits to a pixel) of the way to the one after the centre lies.
     struct Samples {
         std::vector<int> before, after;
-        std::vector<std::uint8_t> eighths;
+        std::vector<std::uint8_t> steps;
         int inputs = 0;
     };
-    static void sample(Samples& samples, int inputs, int outputs);
+    static void sample(Samples& samples, int inputs, int outputs, int stepBits);
 
     void prepare(int sourceWidth, int sourceHeight, int boxWidth, int boxHeight);
     // A buffer holding source row y scaled across; the one holding row keep is left alone.
@@ -49,7 +51,7 @@ class SceneScaler {
     Samples columns_, rows_;
     // For each halving step across a row, each byte's mask: all bits where the step goes to the
     // column's after-pixel, none where to its before-pixel.
-    std::vector<std::uint8_t> stepMasks_[MIX_STEPS];
+    std::vector<std::uint8_t> stepMasks_[ACROSS_STEPS];
     // Where each column's before-pixel lies in a source row, in bytes.
     std::vector<std::size_t> pairOffsets_;
     // The columns before the first whose before-pixel is the row's last: theirs are neighbours.
@@ -57,5 +59,6 @@ class SceneScaler {
     // Each column's before- and after-pixel of the row being scaled.
     std::vector<std::uint32_t> beforePixels_, afterPixels_;
     std::vector<std::uint8_t> scaled_[SCALED_ROWS];
+    std::vector<std::uint8_t> mixedRow_;     // an output row, before it is copied out
     int scaledSourceRow_[SCALED_ROWS] = {};  // of this frame; -1 for none yet
 };

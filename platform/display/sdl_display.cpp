@@ -251,6 +251,9 @@ void SdlDisplay::handleWindowEvent(const SDL_WindowEvent& event, Keyboard& keybo
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focusChanged(false, keyboard);
             break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (frame_) frame_->forgetLetterbox();
+            break;
         default:
             break;
     }
