@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 #include "platform/pictures/picture.h"
 
 // Where a picture goes, in window pixels.

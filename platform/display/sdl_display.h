@@ -13,7 +13,7 @@
 #include "platform/display/scene_frame.h"
 #include "platform/drawing/software_rotator.h"
 #include "platform/drawing/texture_cache.h"
-#include "platform/input/game_pads.h"
+#include "platform/keys/game_pads.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_log.h"
 

@@ -1,8 +1,8 @@
-#include "platform/input/held_keys.h"
+#include "platform/keys/held_keys.h"
 
 #include <windows.h>
 
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 namespace {
 

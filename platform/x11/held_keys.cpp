@@ -1,4 +1,4 @@
-#include "platform/input/held_keys.h"
+#include "platform/keys/held_keys.h"
 
 #include "platform/input/input.h"
 #include "platform/x11/xlib.h"

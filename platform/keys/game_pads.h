@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/input/input.h"  // the key codes
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 // The game pads plugged in, as SDL's game controllers with its built-in mappings, and the game's
 // keys their buttons stand for. A pad plugged in before the start or during play works at once;
