@@ -23,14 +23,13 @@ LAYERS=(
     platform
     "platform/drawing platform/input"
     platform/display
-    platform/pictures
+    "platform/keys platform/pictures"
     platform/time
 )
 
 # Includes that still run up the order, one "FROM -> TO" a line, each allowed until it is gone.
 STILL_TO_UNTANGLE=(
     "platform/display -> platform/drawing"
-    "platform/display -> platform/input"
     "platform/pictures -> platform/display"
 )
 

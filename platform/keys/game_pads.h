@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/input/input.h"  // the key codes
+#include "platform/keys/key_codes.h"
 #include "platform/keys/keyboard.h"
 
 // The game pads plugged in, as SDL's game controllers with its built-in mappings, and the game's

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/input/input.h"  // the key codes
+#include "platform/keys/key_codes.h"
 
 // What the keyboard did, per key code: whether a key is held, and how many times it went down
 // since the game last asked. Fed by the window's events; knows nothing of where they come from.

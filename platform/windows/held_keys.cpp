@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include "platform/keys/keyboard.h"
+#include "platform/keys/key_codes.h"
 
 namespace {
 
-// The game's keys (platform/input/input.h) by the names Windows gives them.
+// The game's keys (platform/keys/key_codes.h) by the names Windows gives them.
 struct VirtualKey {
     int code;
     int virtualKey;
