@@ -29,7 +29,6 @@ LAYERS=(
 
 # Includes that still run up the order, one "FROM -> TO" a line, each allowed until it is gone.
 STILL_TO_UNTANGLE=(
-    "platform/display -> platform/drawing"
     "platform/pictures -> platform/display"
 )
 
