@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/display/display.h"
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 #include "platform/pictures/picture.h"
 
 // What tests and benchmarks reach behind the game's back: where the window goes, what it shows,

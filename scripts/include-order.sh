@@ -4,13 +4,14 @@
 # A C++ or C file that git knows may include a file of its own folder or of a folder below its
 # own in LAYERS, never one of a folder above it or beside it in the same layer. A folder is the
 # longest one of LAYERS that holds the file (tests/web/ is tests). Names each include that breaks
-# the order, and each line of STILL_TO_UNTANGLE that no longer occurs, and then exits with 1.
+# the order and then exits with 1.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # From the top down. The tools above the game; the game's folders, shell on world on effects on
 # the scene's size; the platform's targets on what the desktops share, on the game's contract
-# (platform/platform.h and its neighbours), on the services.
+# (platform/platform.h and its neighbours), on the services: what the game calls (Graphics, Input)
+# on the display, on what it feeds and draws (the key state, pictures), on time.
 LAYERS=(
     "bench fuzz"
     tests
@@ -23,15 +24,8 @@ LAYERS=(
     platform
     "platform/drawing platform/input"
     platform/display
-    platform/pictures
+    "platform/keys platform/pictures"
     platform/time
-)
-
-# Includes that still run up the order, one "FROM -> TO" a line, each allowed until it is gone.
-STILL_TO_UNTANGLE=(
-    "platform/display -> platform/drawing"
-    "platform/display -> platform/input"
-    "platform/pictures -> platform/display"
 )
 
 declare -A layer_of=()
@@ -49,7 +43,6 @@ folder_of() {
     done
 }
 
-declare -A untangle_seen=()
 failed=0
 complain() {
     echo "$1" >&2
@@ -65,10 +58,6 @@ while IFS= read -r -d '' file; do
         [ -n "$to" ] || { complain "$file:$line: includes $included, of no folder in LAYERS"; continue; }
         [ "$to" != "$from" ] || continue
         [ "${layer_of[$to]}" -le "${layer_of[$from]}" ] || continue
-        if printf '%s\n' "${STILL_TO_UNTANGLE[@]}" | grep -qxF "$from -> $to"; then
-            untangle_seen["$from -> $to"]=1
-            continue
-        fi
         if [ "${layer_of[$to]}" -eq "${layer_of[$from]}" ]; then
             complain "$file:$line: includes $included: $to is beside $from"
         else
@@ -76,9 +65,4 @@ while IFS= read -r -d '' file; do
         fi
     done < <(awk -F'"' '/^#include "/ { print FNR ":" $2 }' "$file")
 done < <(git ls-files -z '*.cpp' '*.h' '*.c')
-
-for pair in "${STILL_TO_UNTANGLE[@]}"; do
-    [ -n "${untangle_seen[$pair]+set}" ] ||
-        complain "scripts/include-order.sh: '$pair' no longer occurs: delete its line"
-done
 exit "$failed"

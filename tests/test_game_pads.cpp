@@ -11,7 +11,7 @@
 
 #include "platform/display/display.h"
 #include "platform/input/input.h"
-#include "platform/input/virtual_pad.h"
+#include "platform/keys/virtual_pad.h"
 #include "platform/testing.h"
 #include "tests/harness.h"
 #include "world/present.h"

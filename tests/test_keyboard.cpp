@@ -3,7 +3,7 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 namespace {
 

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/display.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_preparer.h"
 #include "platform/testing.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -139,5 +142,57 @@ TEST(PictureTest, MissingFileIsAPictureErrorNamingTheFile) {
         EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
     }
 }
+
+// Keeps what it is handed, standing as the preparer while it lives.
+class RecordingPreparer final : public PicturePreparer {
+   public:
+    RecordingPreparer() : before_(PicturePreparer::current()) { PicturePreparer::setCurrent(this); }
+    ~RecordingPreparer() { PicturePreparer::setCurrent(before_); }
+    RecordingPreparer(const RecordingPreparer&) = delete;
+    RecordingPreparer& operator=(const RecordingPreparer&) = delete;
+
+    void prepare(const Picture& picture) override { prepared.push_back(picture); }
+
+    std::vector<Picture> prepared;
+
+   private:
+    PicturePreparer* before_;
+};
+
+TEST(PicturePreparerTest, LoadingHandsThePictureToThePreparerOnce) {
+    enterSourceTree();
+    RecordingPreparer preparer;
+    const Picture loaded = Picture::load("media/present1.png");
+    ASSERT_EQ(preparer.prepared.size(), 1u);
+    EXPECT_EQ(preparer.prepared[0].width(), loaded.width());
+    EXPECT_EQ(preparer.prepared[0].height(), loaded.height());
+    EXPECT_EQ(preparer.prepared[0].pixels(), loaded.pixels());
+}
+
+class DisplayAsPreparerTest : public testing::TestWithParam<Display::Target> {
+   protected:
+    void TearDown() override {
+        Display::close();
+        Display::useTarget(Display::Target::WINDOW);
+    }
+};
+
+// The open display prepares what is loaded, a display opened in its place takes over, and once
+// closed none does: a picture loaded afterwards must not reach a display that is gone.
+TEST_P(DisplayAsPreparerTest, StandsWhileOpenOnly) {
+    Display::useTarget(GetParam());
+    Display::open("preparer", 8, 8);
+    EXPECT_EQ(PicturePreparer::current(), Display::current());
+    Display::open("preparer again", 8, 8);
+    EXPECT_EQ(PicturePreparer::current(), Display::current());
+    Display::close();
+    EXPECT_EQ(PicturePreparer::current(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DisplayAsPreparerTest,
+                         testing::Values(Display::Target::NONE, Display::Target::OFFSCREEN),
+                         [](const testing::TestParamInfo<Display::Target>& info) {
+                             return info.param == Display::Target::NONE ? "None" : "Offscreen";
+                         });
 
 }  // namespace

@@ -60,7 +60,7 @@ const MODULE_FIELDS = [
 const PAGE_EXPORTS = ["_pageKey", "_pagePad", "_pageFocus"];
 
 // The keys the game hears, by the browser's KeyboardEvent.code, with the codes it takes them
-// under (platform/input/input.h's KEY_SPACE and KEY_ESCAPE, which tests/web/test_page_input.cpp
+// under (platform/keys/key_codes.h's KEY_SPACE and KEY_ESCAPE, which tests/web/test_page_input.cpp
 // compares with these).
 const GAME_KEYS = { Space: 32, Escape: 27 };
 

@@ -36,8 +36,8 @@ void Display::useTarget(Target target) {
 }
 
 void Display::open(const std::string& title, int width, int height) {
+    close();  // one display at a time
     Displays& d = displays();
-    d.open.reset();  // one display at a time
     switch (d.target) {
         case Target::WINDOW:
             d.open = openWindow(title, width, height);
@@ -52,9 +52,11 @@ void Display::open(const std::string& title, int width, int height) {
             d.open = std::make_unique<NullDisplay>();
             break;
     }
+    PicturePreparer::setCurrent(d.open.get());
 }
 
 void Display::close() {
+    PicturePreparer::setCurrent(nullptr);
     displays().open.reset();
 }
 

@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_preparer.h"
 
 // Where a picture goes, in window pixels.
 struct DrawRect {
@@ -19,8 +20,9 @@ struct DrawTint {
 
 // What the game draws on: a real window, an offscreen surface whose pixels a test can read, or
 // nothing at all (a headless run). One display exists at a time; the drawing layer and the input
-// reach the open one through current().
-class Display {
+// reach the open one through current(), and loaded pictures through PicturePreparer, which it is
+// while open.
+class Display : public PicturePreparer {
    public:
     enum class Target {
         WINDOW,            // a real window, on the renderer that suits the machine
@@ -49,9 +51,6 @@ class Display {
     virtual void drawCell(const Picture& picture, int cellX, int cellY, int cellW, int cellH, int x,
                           int y, DrawTint tint) = 0;
     virtual void present() = 0;
-    // Makes the picture's drawable form now rather than at its first drawing, which would
-    // otherwise cost that frame a copy of the whole picture.
-    virtual void prepare(const Picture& picture) = 0;
 
     // Hands window events to the keyboard; a close request (close button, Alt+F4, SIGINT,
     // SIGTERM) sets closeRequested.

@@ -3,7 +3,7 @@
 #include "platform/display/display_error.h"
 #include "platform/display/scene_box.h"
 #include "platform/display/software_frame.h"
-#include "platform/input/held_keys.h"
+#include "platform/keys/held_keys.h"
 
 namespace {
 bool isSoftware(SDL_Renderer* renderer) {

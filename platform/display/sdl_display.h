@@ -11,9 +11,9 @@
 #include "platform/display/frame_pacer.h"
 #include "platform/display/full_screen_keys.h"
 #include "platform/display/scene_frame.h"
-#include "platform/drawing/software_rotator.h"
-#include "platform/drawing/texture_cache.h"
-#include "platform/input/game_pads.h"
+#include "platform/display/software_rotator.h"
+#include "platform/display/texture_cache.h"
+#include "platform/keys/game_pads.h"
 #include "platform/time/clock.h"
 #include "platform/time/frame_log.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/display/display.h"
 #include "platform/input/input_state.h"
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 namespace {
 struct InputState {

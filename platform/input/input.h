@@ -1,9 +1,6 @@
 #pragma once
 
-// Key codes the game asks about. The page sends them under these codes too: its contract's
-// GAME_KEYS (packaging/web/contract.js), checked against these by tests/web/test_page_input.cpp.
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_SPACE = 32;
+#include "platform/keys/key_codes.h"  // the codes the game asks about
 
 // The keyboard and the window's close request, as the game asks about them. Every question
 // first handles the window's pending events.

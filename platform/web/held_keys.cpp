@@ -1,4 +1,4 @@
-#include "platform/input/held_keys.h"
+#include "platform/keys/held_keys.h"
 
 // The page cannot say: no key counts as held on arrival, and the keys the page sends alone
 // say what the keys do.

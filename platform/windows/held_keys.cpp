@@ -1,12 +1,12 @@
-#include "platform/input/held_keys.h"
+#include "platform/keys/held_keys.h"
 
 #include <windows.h>
 
-#include "platform/input/keyboard.h"
+#include "platform/keys/key_codes.h"
 
 namespace {
 
-// The game's keys (platform/input/input.h) by the names Windows gives them.
+// The game's keys (platform/keys/key_codes.h) by the names Windows gives them.
 struct VirtualKey {
     int code;
     int virtualKey;

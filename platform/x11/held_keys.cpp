@@ -1,11 +1,11 @@
-#include "platform/input/held_keys.h"
+#include "platform/keys/held_keys.h"
 
-#include "platform/input/input.h"
+#include "platform/keys/key_codes.h"
 #include "platform/x11/xlib.h"
 
 namespace {
 
-// The game's keys (platform/input/input.h) by the names X gives them.
+// The game's keys (platform/keys/key_codes.h) by the names X gives them.
 struct KeySym {
     int code;
     unsigned long keysym;

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/input/input.h"  // the key codes
+#include "platform/keys/key_codes.h"
 
 // What the keyboard did, per key code: whether a key is held, and how many times it went down
 // since the game last asked. Fed by the window's events; knows nothing of where they come from.
@@ -28,7 +28,7 @@ class Keyboard {
     // key it never saw go down), and counts again from its next press.
     void releaseArrivalsNotHeld(const std::vector<int>& heldNow);
 
-    // The game pads' buttons that stand for keys (platform/input/game_pads.h): a button going down
+    // The game pads' buttons that stand for keys (platform/keys/game_pads.h): a button going down
     // is one press of its key, and the key is held while the keyboard or any pad holds it.
     void padPressed(int code);
     void padsHold(int code, bool held);

@@ -1,4 +1,4 @@
-#include "platform/input/virtual_pad.h"
+#include "platform/keys/virtual_pad.h"
 
 #include <SDL.h>
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/display/display.h"
-#include "platform/drawing/modulation.h"
+#include "platform/display/modulation.h"
 #include "platform/pictures/picture.h"
 
 // The formats of a renderer's textures. Software renderers blit fastest between surfaces of one

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
-#include "platform/drawing/modulation.h"
+#include "platform/display/modulation.h"
 #include "platform/pictures/picture.h"
 
 // Draws turned pictures for software renderers. SDL's own software rotation filters slowly and

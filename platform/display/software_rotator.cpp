@@ -1,4 +1,4 @@
-#include "platform/drawing/software_rotator.h"
+#include "platform/display/software_rotator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/input/input.h"  // the key codes
-#include "platform/input/keyboard.h"
+#include "platform/keys/key_codes.h"
+#include "platform/keys/keyboard.h"
 
 // The game pads plugged in, as SDL's game controllers with its built-in mappings, and the game's
 // keys their buttons stand for. A pad plugged in before the start or during play works at once;

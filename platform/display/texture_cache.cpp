@@ -1,4 +1,4 @@
-#include "platform/drawing/texture_cache.h"
+#include "platform/display/texture_cache.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/input/game_pads.h"
+#include "platform/keys/game_pads.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/input/keyboard.h"
+#include "platform/keys/keyboard.h"
 
 #include <algorithm>
 
