@@ -5,18 +5,13 @@
 # again; holding Escape then ends it with 0.
 source "$(dirname "$0")/window_lib.sh"
 
-OPEN_SIZE="${SCENE_WIDTH}x${SCENE_HEIGHT}"
 # Larger, smaller, a window made tiny, and a tall one.
 SIZES=(1400x900 500x400 120x80 600x900)
 ESCAPE_STEPS=2
 
 start_game
 wait_window
-await_whole "opened at $OPEN_SIZE" "${OPEN_SIZE%x*}" "${OPEN_SIZE#*x}"
-for size in "${SIZES[@]}"; do
-    resize_window "${size%x*}" "${size#*x}"
-    await_whole "resized to $size" "${size%x*}" "${size#*x}"
-done
+await_opened_then_resized "${SIZES[@]}"
 last="${SIZES[-1]}"
 x_call xdotool windowminimize --sync "$WINDOW" || fail "could not minimise the window"
 x_call xdotool windowactivate --sync "$WINDOW" 2>/dev/null || fail "could not restore the window"

@@ -27,6 +27,17 @@ resize_window() {
     x_call xdotool windowsize "$WINDOW" "$1" "$2" || fail "could not resize the window to $1x$2"
 }
 
+# Waits for the whole scene at the size the window opens at, then resizes the window to each
+# WIDTHxHEIGHT given in turn and waits for the whole scene at that size.
+await_opened_then_resized() {
+    await_whole "opened at ${SCENE_WIDTH}x${SCENE_HEIGHT}" "$SCENE_WIDTH" "$SCENE_HEIGHT"
+    local size
+    for size in "$@"; do
+        resize_window "${size%x*}" "${size#*x}"
+        await_whole "resized to $size" "${size%x*}" "${size#*x}"
+    done
+}
+
 # Presses KEY (as xdotool names it, alt+Return for Alt+Enter) and releases it.
 press() {
     x_call xdotool key "$1" || fail "could not press $1"

@@ -10,18 +10,13 @@ JUDGE="$8"
 source "$(dirname "$0")/../../e2e/scene_lib.sh"
 source "$(dirname "$0")/../../e2e/x_window_lib.sh"
 
-OPEN_SIZE="${SCENE_WIDTH}x${SCENE_HEIGHT}"
 # Larger and smaller, each within the tests' screen of 1280 x 1024.
 SIZES=(1200x900 640x480)
 ESCAPE_STEPS=2
 
 start_game
 wait_window
-await_whole "opened at $OPEN_SIZE" "${OPEN_SIZE%x*}" "${OPEN_SIZE#*x}"
-for size in "${SIZES[@]}"; do
-    resize_window "${size%x*}" "${size#*x}"
-    await_whole "resized to $size" "${size%x*}" "${size#*x}"
-done
+await_opened_then_resized "${SIZES[@]}"
 last="${SIZES[-1]}"
 press alt+Return
 await_whole "full screen after Alt+Enter" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
