@@ -166,6 +166,38 @@ const JudgeCase JUDGE_CASES[] = {
          return made;
      },
      false, true, true, false},
+    // The edges of the two limits, each from both sides. In a window of the scene's shape, 128
+    // rows of 130 are off the shape by 1.6 %, 127 rows by 2.4 %; both are still large enough.
+    {"ShapeJustKept",
+     [] {
+         MadePicture made(200, 130);
+         made.paintScene({0, 1, 200, 128});
+         return made;
+     },
+     true, true, true, true},
+    {"ShapeJustLost",
+     [] {
+         MadePicture made(200, 130);
+         made.paintScene({0, 1, 200, 127});
+         return made;
+     },
+     false, true, true, true},
+    // Of the largest box 400 x 260, 395 x 257 covers 97.6 %, 394 x 256 96.98 %; both keep the
+    // shape.
+    {"ShareJustEnough",
+     [] {
+         MadePicture made(400, 260);
+         made.paintScene({2, 1, 395, 257});
+         return made;
+     },
+     true, true, true, true},
+    {"ShareJustShort",
+     [] {
+         MadePicture made(400, 260);
+         made.paintScene({3, 2, 394, 256});
+         return made;
+     },
+     true, false, true, true},
     {"NothingButLetterbox", [] { return MadePicture(200, 130); }, false, false, true, true},
 };
 
